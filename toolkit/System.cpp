@@ -1,0 +1,15 @@
+// TObject's run-time class information.
+#include "System.h"
+
+#include "TypInfo.h"
+
+const TClassInfo& TObject::StaticClass() {
+  static const TClassInfo info("TObject", nullptr, {});
+  return info;
+}
+
+const std::string& TObject::ClassName() const { return ClassType().Name; }
+
+bool TObject::InheritsFrom(const TClassInfo& ancestor) const {
+  return ClassType().InheritsFrom(ancestor);
+}
