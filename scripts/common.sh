@@ -13,6 +13,7 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 PACKAGES=(
   cmake make
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
   wine wine64
   xvfb x11-utils imagemagick
   googletest
@@ -40,6 +41,20 @@ configure_and_build() {
   echo "Building in $BUILD (log: $LOGS/build.log)"
   cmake --build "$BUILD" -j"$(nproc)" "$@" >"$LOGS/build.log" 2>&1 ||
     { grep -E -B2 -A6 'error|Error' "$LOGS/build.log" | head -80; exit 1; }
+}
+
+# Compiles and links everything for 32-bit x86 Windows as well, beside the 64-bit build. These
+# machines cannot run 32-bit Windows programs, so nothing of it is run: it keeps the code, the
+# jump over the resource-string loader above all, right for that platform too.
+build_i686() {
+  local build32="$BUILD-i686"
+  mkdir -p "$LOGS"
+  cmake -S "$ROOT" -B "$build32" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-i686.cmake" \
+    -DCMAKE_BUILD_TYPE=Release >"$LOGS/configure-i686.log" 2>&1 ||
+    { cat "$LOGS/configure-i686.log"; exit 1; }
+  echo "Building for 32-bit x86 in $build32 (log: $LOGS/build-i686.log)"
+  cmake --build "$build32" -j"$(nproc)" >"$LOGS/build-i686.log" 2>&1 ||
+    { grep -E -B2 -A6 'error|Error' "$LOGS/build-i686.log" | head -80; exit 1; }
 }
 
 # Creates the private Wine prefix once; its output goes to a log, not to the terminal.

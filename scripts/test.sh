@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the Windows tests under Wine on a virtual display,
-# then the native fuzz targets of the text parsers for a bounded time.
+# Builds everything, for 64-bit Windows and (compile and link only) for 32-bit x86, and runs
+# every test: the Windows tests under Wine on a virtual display, then the native fuzz targets
+# of the text parsers for a bounded time.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 install_packages
 configure_and_build
+build_i686
 trap cleanup EXIT
 ensure_display
 prepare_wine

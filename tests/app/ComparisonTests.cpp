@@ -183,17 +183,20 @@ TEST_F(MainFormTest, AnEmptyFolderListWarnsAndKeepsThePreviousResult) {
   // The warning is a modal message box; a timer answers it from inside its message loop.
   static std::vector<std::string>* seen;
   seen = &texts;
-  SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
-    HWND box = FindWindowA("#32770", nullptr);
-    if (!box) return;
-    char title[256] = {}, text[512] = {};
-    GetWindowTextA(box, title, sizeof title);
-    GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
-    seen->push_back(title);
-    seen->push_back(text);
-    KillTimer(nullptr, id);
-    PostMessageA(box, WM_COMMAND, IDOK, 0);
-  });
+  struct AnswerTheWarning {
+    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR id, DWORD) {
+      HWND box = FindWindowA("#32770", nullptr);
+      if (!box) return;
+      char title[256] = {}, text[512] = {};
+      GetWindowTextA(box, title, sizeof title);
+      GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+      seen->push_back(title);
+      seen->push_back(text);
+      KillTimer(nullptr, id);
+      PostMessageA(box, WM_COMMAND, IDOK, 0);
+    }
+  };
+  SetTimer(nullptr, 0, 50, AnswerTheWarning::OnTimer);
   Compare({"", "   "});
   ASSERT_EQ(texts.size(), 2u);
   EXPECT_EQ(texts[0], "Предупреждение");
@@ -225,12 +228,13 @@ struct ClickWhenRead {
     button = b;
     after = n;
     clicked = false;
-    SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR id, DWORD) {
-      if (clicked || !form->FileList || form->FileList->size() < after) return;
-      clicked = true;
-      KillTimer(nullptr, id);
-      SendMessageA(static_cast<HWND>(button->Handle()), BM_CLICK, 0, 0);
-    });
+    SetTimer(nullptr, 0, 10, OnTimer);
+  }
+  static void CALLBACK OnTimer(HWND, UINT, UINT_PTR id, DWORD) {
+    if (clicked || !form->FileList || form->FileList->size() < after) return;
+    clicked = true;
+    KillTimer(nullptr, id);
+    SendMessageA(static_cast<HWND>(button->Handle()), BM_CLICK, 0, 0);
   }
 };
 }  // namespace
@@ -271,13 +275,12 @@ TEST_F(MainFormTest, AStopDuringTheConfirmationListsOnlyPairsAlreadyConfirmed) {
     for (const char* copy : {"a", "b"})
       dir.Write("g" + std::to_string(1000 + g) + copy, "group " + std::to_string(g));
   struct ClickWhileConfirming {
-    static void Arm() {
-      SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR id, DWORD) {
-        if (!MainForm->stInfo->Visible() || MainForm->stInfo->Caption() != "Сравнение файлов...")
-          return;
-        KillTimer(nullptr, id);
-        SendMessageA(static_cast<HWND>(MainForm->btnCompare->Handle()), BM_CLICK, 0, 0);
-      });
+    static void Arm() { SetTimer(nullptr, 0, 10, OnTimer); }
+    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR id, DWORD) {
+      if (!MainForm->stInfo->Visible() || MainForm->stInfo->Caption() != "Сравнение файлов...")
+        return;
+      KillTimer(nullptr, id);
+      SendMessageA(static_cast<HWND>(MainForm->btnCompare->Handle()), BM_CLICK, 0, 0);
     }
   };
   ClickWhileConfirming::Arm();

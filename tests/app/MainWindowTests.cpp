@@ -121,15 +121,17 @@ TEST_F(MainFormTest, TheFolderListHasTheFocusFirstAndTabMovesItInTabOrder) {
 
 namespace {
 // The hint that the tooltip shows for a control, or "" when it has none.
+BOOL CALLBACK FindToolTip(HWND w, LPARAM found) {
+  char name[64] = {};
+  GetClassNameA(w, name, sizeof name);
+  if (std::string(name) != "tooltips_class32") return TRUE;
+  *reinterpret_cast<HWND*>(found) = w;
+  return FALSE;
+}
+
 std::string ToolTipText(TWinControl* control) {
   HWND tip = nullptr;
-  EnumThreadWindows(GetCurrentThreadId(), [](HWND w, LPARAM found) {
-    char name[64] = {};
-    GetClassNameA(w, name, sizeof name);
-    if (std::string(name) != "tooltips_class32") return TRUE;
-    *reinterpret_cast<HWND*>(found) = w;
-    return FALSE;
-  }, reinterpret_cast<LPARAM>(&tip));
+  EnumThreadWindows(GetCurrentThreadId(), FindToolTip, reinterpret_cast<LPARAM>(&tip));
   if (!tip) return "";
   wchar_t text[256] = {};
   TOOLINFOW ti = {};

@@ -39,30 +39,28 @@ bool IsOwnVisibleDialog(HWND window) {
          ClassOf(window) == L"#32770";
 }
 
+BOOL CALLBACK CollectOwnDialog(HWND window, LPARAM list) {
+  if (IsOwnVisibleDialog(window)) reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+  return TRUE;
+}
+
 std::vector<HWND> OwnDialogs() {
   std::vector<HWND> dialogs;
-  EnumWindows(
-      [](HWND window, LPARAM list) -> BOOL {
-        if (IsOwnVisibleDialog(window))
-          reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&dialogs));
+  EnumWindows(CollectOwnDialog, reinterpret_cast<LPARAM>(&dialogs));
   return dialogs;
+}
+
+BOOL CALLBACK AppendStaticText(HWND child, LPARAM out) {
+  std::string text = ClassOf(child) == L"Static" ? WindowText(child) : std::string();
+  std::string& all = *reinterpret_cast<std::string*>(out);
+  if (!text.empty()) all += (all.empty() ? "" : "\n") + text;
+  return TRUE;
 }
 
 // The texts of the static controls: a message box's message, a dialog's labels.
 std::string StaticTexts(HWND dialog) {
   std::string texts;
-  EnumChildWindows(
-      dialog,
-      [](HWND child, LPARAM out) -> BOOL {
-        std::string text = ClassOf(child) == L"Static" ? WindowText(child) : std::string();
-        std::string& all = *reinterpret_cast<std::string*>(out);
-        if (!text.empty()) all += (all.empty() ? "" : "\n") + text;
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&texts));
+  EnumChildWindows(dialog, AppendStaticText, reinterpret_cast<LPARAM>(&texts));
   return texts;
 }
 
