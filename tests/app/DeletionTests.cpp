@@ -8,6 +8,7 @@
 #include "MainFormFixture.h"
 #include "Screenshot.h"
 #include "TestFiles.h"
+#include "deVadirazaUn.h"
 
 namespace {
 
@@ -105,6 +106,39 @@ TEST_F(DeletionTest, DeletingAFileBlanksEveryCellThatNamesIt) {
   EXPECT_FALSE(FileExists(dir / "a.txt"));
   EXPECT_EQ(Rows(), (::Rows{{"", dir / "b.txt"}, {"", dir / "c.txt"}, {dir / "b.txt", dir / "c.txt"}}));
   EXPECT_EQ(form->stCount->Caption(), "Всего пар найдено: 3.");
+}
+
+// The question is the program's message and the title and buttons are the toolkit's; all of
+// them reach the language file through the resource-string loader.
+TEST_F(DeletionTest, TheConfirmationSpeaksTheCurrentLanguage) {
+  TempFolder languages;
+  languages.Write("de.lng",
+                  "[ResourceStrings]\r\n"
+                  "65259=Möchten Sie die Datei %s wirklich löschen?\r\n"
+                  "65350=Bestätigen\r\n"
+                  "65351=&Ja\r\n"
+                  "65352=&Nein\r\n"
+                  "65354=Abbrechen\r\n");
+  TkxCorePolyglot core;
+  core.SetLangsDir(languages.Path());
+  core.SetCurrentLang("de");
+  Select(0, 1);
+  NextDialogAnswer answer(IDNO, ArtifactFolder() + "\\delete-confirmation-de.png");
+  PressDelete();
+  ASSERT_TRUE(answer.Seen().shown);
+  EXPECT_EQ(answer.Seen().title, "Bestätigen");
+  EXPECT_EQ(answer.Seen().text, "Möchten Sie die Datei " + (dir / "a.txt") + " wirklich löschen?");
+  EXPECT_EQ(answer.Seen().yes, "&Ja");
+  EXPECT_EQ(answer.Seen().no, "&Nein");
+  EXPECT_EQ(answer.Seen().cancel, "Abbrechen");
+
+  // Without a current language the executable's own texts come back.
+  core.SetCurrentLang("");
+  NextDialogAnswer again(IDNO);
+  PressDelete();
+  EXPECT_EQ(again.Seen().title, "Confirm");
+  EXPECT_EQ(again.Seen().yes, "&Yes");
+  EXPECT_TRUE(FileExists(dir / "a.txt"));
 }
 
 TEST_F(DeletionTest, NoCancelOrTheCloseBoxDeleteNothing) {
