@@ -241,17 +241,32 @@ void ForEachLine(const std::string& text, AddLine addLine) {
 template <class Index, class NameAt>
 std::optional<std::size_t> LookUp(Index& index, std::size_t count, NameAt nameAt,
                                   const std::string& name) {
+  using Entry = typename Index::Entry;
+  const std::hash<std::string> hash;
   if (!index.Valid) {
-    if (!index.Positions) index.Positions = std::make_unique<typename decltype(index.Positions)::element_type>();
-    index.Positions->clear();
-    // Later entries overwrite earlier ones, so each name ends up at its last occurrence.
+    if (!index.Positions) index.Positions = std::make_unique<std::vector<Entry>>();
+    std::vector<Entry>& entries = *index.Positions;
+    entries.clear();
+    entries.reserve(count);
     for (std::size_t i = 0; i < count; ++i)
-      if (std::optional<std::string> entry = nameAt(i)) (*index.Positions)[AnsiUpperCase(*entry)] = i;
+      if (std::optional<std::string> entry = nameAt(i)) entries.push_back({hash(AnsiUpperCase(*entry)), i});
+    // Entries were added in list order, so within one hash the positions stay ascending.
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.Hash < b.Hash; });
+    entries.shrink_to_fit();
     index.Valid = true;
   }
-  const auto found = index.Positions->find(AnsiUpperCase(name));
-  if (found == index.Positions->end()) return std::nullopt;
-  return found->second;
+  const std::string wanted = AnsiUpperCase(name);
+  const std::size_t wantedHash = hash(wanted);
+  const auto [first, last] = std::equal_range(
+      index.Positions->begin(), index.Positions->end(), Entry{wantedHash, 0},
+      [](const Entry& a, const Entry& b) { return a.Hash < b.Hash; });
+  // Names that only share the hash are told apart here; the last occurrence counts.
+  for (auto it = last; it != first;) {
+    --it;
+    if (AnsiUpperCase(*nameAt(it->Position)) == wanted) return it->Position;
+  }
+  return std::nullopt;
 }
 
 // ---- file access
@@ -529,8 +544,6 @@ void TMemIniFile::LoadFromText(const std::string& bytes) {
                                          : Trim(line.substr(0, eq)) + kDelimiter +
                                                Trim(line.substr(eq + 1)));
   });
-  // A file of many short sections would otherwise keep up to half its table unused.
-  sections_.shrink_to_fit();
 }
 
 std::optional<std::size_t> TMemIniFile::SectionPosition(const std::string& name) {

@@ -3,10 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "Classes.h"
@@ -107,11 +107,16 @@ class TMemIniFile : public TCustomIniFile {
   void LoadFromText(const std::string& text);
 
  private:
-  // Maps upper-cased names to the position of their last occurrence in a list. It is
-  // marked stale whenever the list changes and rebuilt at the next lookup.
+  // The positions of a list's named entries, ordered by the hash of the upper-cased name,
+  // so that a lookup is a binary search that keeps no copy of the names. It is marked stale
+  // whenever the list changes and rebuilt at the next lookup.
   struct TNameIndex {
+    struct Entry {
+      std::size_t Hash;
+      std::size_t Position;
+    };
     // Made at the first lookup: most sections of a large file are never looked into.
-    std::unique_ptr<std::unordered_map<std::string, std::size_t>> Positions;
+    std::unique_ptr<std::vector<Entry>> Positions;
     bool Valid = false;
   };
   struct TSection {
@@ -125,6 +130,8 @@ class TMemIniFile : public TCustomIniFile {
   std::optional<std::size_t> SectionPosition(const std::string& name);
   static std::optional<std::size_t> KeyLinePosition(TSection& section, const std::string& ident);
 
-  std::vector<TSection> sections_;
+  // A deque grows without moving what it holds: a file of many short sections never has
+  // its whole table copied, nor half of it unused.
+  std::deque<TSection> sections_;
   TNameIndex sectionIndex_;
 };
