@@ -63,15 +63,15 @@ void RemoveTree(const std::string& path) {
     for (const TSearchRec& e : entries) {
       if (e.Name == "." || e.Name == "..") continue;
       std::string child = path + "\\" + e.Name;
-      SetFileAttributesA(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+      FileSetAttr(child, FILE_ATTRIBUTE_NORMAL);
       if (e.Attr & faDirectory)
         RemoveTree(child);
       else
-        DeleteFileA(child.c_str());
+        DeleteFileAt(child);
     }
   }
-  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-  RemoveDirectoryA(path.c_str());
+  FileSetAttr(path, FILE_ATTRIBUTE_NORMAL);
+  RemoveDir(path);
 }
 
 std::string ArtifactFolder() {
