@@ -41,6 +41,14 @@ std::string TempFolder::MakeFolder(const std::string& name) const {
   return path;
 }
 
+std::string MakeDeepFolder(const std::string& base, std::size_t length) {
+  std::string path = base;
+  for (int level = 1; path.size() < length; ++level)
+    path += "\\level " + std::to_string(level) + " " + std::string(40, 'd');
+  if (!ForceDirectories(path)) throw std::runtime_error("cannot create " + path);
+  return path;
+}
+
 std::string ReadWholeFile(const std::string& path) {
   TFileHandle file = TFileHandle::OpenRead(path);
   if (!file.IsOpen()) throw std::runtime_error("cannot open " + path);

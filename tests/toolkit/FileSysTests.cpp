@@ -10,16 +10,6 @@
 #include "SysUtils.h"
 #include "TestFiles.h"
 
-namespace {
-// A chain of folders below base whose full path is at least length characters long.
-std::string DeepFolderBelow(const std::string& base, std::size_t length) {
-  std::string path = base;
-  for (int level = 1; path.size() < length; ++level)
-    path += "\\level-" + std::to_string(level) + "-" + std::string(40, 'd');
-  return path;
-}
-}  // namespace
-
 TEST(ExtendedLengthPath, MakesEveryPathAbsoluteAndTidyUnderThePrefix) {
   const std::string current = IncludeTrailingPathDelimiter(GetCurrentDir());
   struct Case {
@@ -50,8 +40,7 @@ TEST(ExtendedLengthPath, MakesEveryPathAbsoluteAndTidyUnderThePrefix) {
 
 TEST(FileSys, WorksOnAFolderChainLongerThanTheClassicLimit) {
   TempFolder dir;
-  const std::string deep = DeepFolderBelow(dir.Path(), 320);
-  ASSERT_GT(deep.size(), 300u);
+  const std::string deep = dir.Path() + "\\" + std::string(200, 'a') + "\\" + std::string(100, 'b');
   ASSERT_TRUE(ForceDirectories(deep));
   EXPECT_TRUE(DirectoryExists(deep));
   ASSERT_TRUE(ForceDirectories(deep + "\\inner"));
