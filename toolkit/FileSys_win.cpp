@@ -54,7 +54,24 @@ std::wstring FullPathOf(const std::wstring& path) {
   return full;
 }
 
-std::wstring SystemPath(const std::string& path) { return Utf8ToWide(ExtendedLengthPath(path)); }
+// The extended-length form of a path (see ExtendedLengthPath).
+std::wstring ExtendedLengthForm(const std::wstring& path) {
+  if (path.empty() || IsSystemForm(path)) return path;
+  // The system takes an extended-length path as it stands, so it must be absolute and clean.
+  // A clean absolute path is only tidied here: the system's own resolution would also strip
+  // trailing dots and spaces from the last name, and "b." would then reach the file "b".
+  std::wstring full;
+  std::size_t root = AbsoluteRootLength(path);
+  if (root == 0 || !JoinNames(path, root, &full)) {
+    full = FullPathOf(path);
+    // A device such as "NUL" resolves to the system's own form, which is left as it is.
+    if (IsSystemForm(full) || AbsoluteRootLength(full) == 0) return full;
+  }
+  bool unc = full[1] != L':';
+  return unc ? L"\\\\?\\UNC\\" + full.substr(2) : L"\\\\?\\" + full;
+}
+
+std::wstring SystemPath(const std::string& path) { return ExtendedLengthForm(Utf8ToWide(path)); }
 
 void* OpenForReading(const std::string& path, DWORD share) {
   HANDLE h = CreateFileW(SystemPath(path).c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
@@ -69,22 +86,7 @@ void* CreateForWriting(const std::string& path, DWORD disposition) {
 }
 }  // namespace
 
-std::string ExtendedLengthPath(const std::string& path) {
-  std::wstring wide = Utf8ToWide(path);
-  if (wide.empty() || IsSystemForm(wide)) return path;
-  // The system takes an extended-length path as it stands, so it must be absolute and clean.
-  // A clean absolute path is only tidied here: the system's own resolution would also strip
-  // trailing dots and spaces from the last name, and "b." would then reach the file "b".
-  std::wstring full;
-  std::size_t root = AbsoluteRootLength(wide);
-  if (root == 0 || !JoinNames(wide, root, &full)) {
-    full = FullPathOf(wide);
-    // A device such as "NUL" resolves to the system's own form, which is left as it is.
-    if (IsSystemForm(full) || AbsoluteRootLength(full) == 0) return WideToUtf8(full);
-  }
-  bool unc = full[1] != L':';
-  return WideToUtf8(unc ? L"\\\\?\\UNC\\" + full.substr(2) : L"\\\\?\\" + full);
-}
+std::string ExtendedLengthPath(const std::string& path) { return WideToUtf8(SystemPath(path)); }
 
 TFileHandle TFileHandle::OpenExclusive(const std::string& path) {
   return TFileHandle(OpenForReading(path, 0));
