@@ -2,6 +2,7 @@
 #include "uMain.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "Dialogs.h"
 #include "FileSys.h"
@@ -17,6 +18,7 @@ RESOURCE_STRING(SStartCompare, 65257);
 RESOURCE_STRING(SBrowsingFolder, 65258);
 RESOURCE_STRING(SConfirmDelete, 65259);
 RESOURCE_STRING(SFolderNotFound, 65260);
+RESOURCE_STRING(SDeleteLastCopy, 65261);
 
 TMainForm* MainForm = nullptr;
 bool CompareRunning = false;
@@ -124,6 +126,7 @@ bool TMainForm::FolderListIsEmpty() const {
 }
 
 void TMainForm::ResetResultList() {
+  ListedClasses.clear();
   sgFiles->SetRowCount(1);
   sgFiles->SetCells(0, 0, "");
   sgFiles->SetCells(1, 0, "");
@@ -245,6 +248,11 @@ void TMainForm::ListConfirmedPairs() {
   for (const TRecordClass& group : CandidateGroups(records))
     if (!confirmer.Confirm(records, group, &classes)) break;
 
+  for (const TRecordClass& cls : classes) {
+    std::vector<std::string> paths;
+    for (int record : cls) paths.push_back(records[record].FileName);
+    ListedClasses.push_back(std::move(paths));
+  }
   std::vector<std::pair<int, int>> pairs;
   ForEachPair(static_cast<int>(records.size()), classes,
               [&](int i, int j) { pairs.emplace_back(i, j); });
@@ -267,13 +275,52 @@ void TMainForm::aDeleteFileExecute(TObject* Sender) { DeleteSelectedFile(); }
 void TMainForm::DeleteSelectedFile() {
   const std::string path = sgFiles->Cells(sgFiles->Col(), sgFiles->Row());
   if (path.empty()) return;
-  if (cbConfirmDelete->Checked() &&
-      MessageDlg(LoadResFmt(&SConfirmDelete, {path}), mtConfirmation,
-                 MsgDlgButtonsOf({mbYes, mbNo, mbCancel})) != mrYes)
-    return;
+  if (!UserAgreesToDelete(path)) return;
   // A file that is gone, read-only, in use or not a file stays listed; nothing is said.
   if (!DeleteFileAt(path)) return;
   BlankCellsEqualTo(path);
+}
+
+bool TMainForm::UserAgreesToDelete(const std::string& path) {
+  if (IsLastCopy(path)) return UserAgreesToDeleteLastCopy(path);
+  if (!cbConfirmDelete->Checked()) return true;
+  if (MessageDlg(LoadResFmt(&SConfirmDelete, {path}), mtConfirmation,
+                 MsgDlgButtonsOf({mbYes, mbNo, mbCancel})) != mrYes)
+    return false;
+  // The other copies may have been deleted or changed while the question was open.
+  return !IsLastCopy(path) || UserAgreesToDeleteLastCopy(path);
+}
+
+bool TMainForm::UserAgreesToDeleteLastCopy(const std::string& path) {
+  return MessageDlg(LoadResFmt(&SDeleteLastCopy, {path}), mtWarning,
+                    MsgDlgButtonsOf({mbYes, mbNo}), mbNo) == mrYes;
+}
+
+bool TMainForm::IsLastCopy(const std::string& path) const {
+  // A name that is no file holds nothing to lose; its deletion fails as it always did.
+  if (!FileExists(path)) return false;
+  // A path that no class holds (a cell the user typed) has no copy that the program knows of.
+  for (const std::vector<std::string>& cls : ListedClasses) {
+    if (std::find(cls.begin(), cls.end(), path) == cls.end()) continue;
+    for (const std::string& other : ListedMembersOf(cls))
+      if (other != path && IsSeparateCopy(path, other)) return false;
+  }
+  return true;
+}
+
+std::vector<std::string> TMainForm::ListedMembersOf(const std::vector<std::string>& cls) const {
+  // One pass over the cells, whatever the size of the class: a class of a thousand empty
+  // files fills half a million rows.
+  std::unordered_set<std::string> members(cls.begin(), cls.end()), listed;
+  for (int col = 0; col < 2; ++col)
+    for (int row = 0; row < sgFiles->RowCount(); ++row) {
+      const std::string& cell = sgFiles->Cells(col, row);
+      if (members.count(cell)) listed.insert(cell);
+    }
+  std::vector<std::string> inClassOrder;
+  for (const std::string& member : cls)
+    if (listed.count(member)) inClassOrder.push_back(member);
+  return inClassOrder;
 }
 
 void TMainForm::BlankCellsEqualTo(const std::string& path) {

@@ -26,6 +26,7 @@ extern const TResStringRec SStartCompare;       // 65257
 extern const TResStringRec SBrowsingFolder;     // 65258
 extern const TResStringRec SConfirmDelete;      // 65259
 extern const TResStringRec SFolderNotFound;     // 65260
+extern const TResStringRec SDeleteLastCopy;     // 65261
 
 // One file that was read whole.
 struct TFileRec {
@@ -76,6 +77,9 @@ class TMainForm : public TForm {
   bool StopRequested = false;
   // The records of the running comparison, in the order the files were read.
   std::unique_ptr<std::vector<TFileRec>> FileList;
+  // The classes of identical files that the last comparison listed, by the paths the result
+  // list shows: a deletion looks among them for another copy of the file it removes.
+  std::vector<std::vector<std::string>> ListedClasses;
   std::string SavedLang;
 
   void FormShow(TObject* Sender);
@@ -98,8 +102,12 @@ class TMainForm : public TForm {
   // Whether records I and J have equal size and checksum.
   bool SameContent(int I, int J) const;
   // Deletes the file named by the selected cell, after the confirmation when it is asked
-  // for, and blanks every cell that names it.
+  // for, and blanks every cell that names it. The last copy of a content is deleted only
+  // after a question of its own, also when no confirmation is asked for.
   void DeleteSelectedFile();
+  // Whether the file at path exists and no other file of its class is still listed, still
+  // there and still identical to it byte for byte.
+  bool IsLastCopy(const std::string& path) const;
 
  private:
   bool FolderListIsEmpty() const;
@@ -110,6 +118,9 @@ class TMainForm : public TForm {
   void AddResultRow(const std::string& left, const std::string& right);
   void FinishComparison();
   void BlankCellsEqualTo(const std::string& path);
+  bool UserAgreesToDelete(const std::string& path);
+  bool UserAgreesToDeleteLastCopy(const std::string& path);
+  std::vector<std::string> ListedMembersOf(const std::vector<std::string>& cls) const;
 };
 
 extern TMainForm* MainForm;

@@ -122,3 +122,18 @@ void ForEachPair(int recordCount, const std::vector<TRecordClass>& classes,
     for (std::size_t p = place[i].position + 1; p < cls.size(); ++p) emit(i, cls[p]);
   }
 }
+
+bool IsSeparateCopy(const std::string& path, const std::string& other) {
+  TFileHandle a = TFileHandle::OpenRead(path), b = TFileHandle::OpenRead(other);
+  TFileHandle::Identity idA, idB;
+  if (!a.IsOpen() || !b.IsOpen() || !a.GetIdentity(&idA) || !b.GetIdentity(&idB)) return false;
+  if (idA == idB || a.Size() < 0 || a.Size() != b.Size()) return false;
+  std::vector<char> blockA(kMaxBlock), blockB(kMaxBlock);
+  for (;;) {
+    std::uint32_t readA = 0, readB = 0;
+    if (!a.Read(blockA.data(), kMaxBlock, &readA) || !b.Read(blockB.data(), kMaxBlock, &readB))
+      return false;
+    if (readA != readB || std::memcmp(blockA.data(), blockB.data(), readA) != 0) return false;
+    if (readA == 0) return true;
+  }
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "uMain.h"
@@ -37,3 +38,7 @@ class TContentConfirmer {
 // ascending; the cost grows with the number of records plus the number of pairs.
 void ForEachPair(int recordCount, const std::vector<TRecordClass>& classes,
                  const std::function<void(int I, int J)>& emit);
+
+// Whether other is a file apart from the one at path (not another name of it, such as a
+// link) that holds the same bytes at this moment. False when either cannot be read.
+bool IsSeparateCopy(const std::string& path, const std::string& other);

@@ -23,3 +23,7 @@ constexpr TMsgDlgButtons MsgDlgButtonsOf(std::initializer_list<TMsgDlgBtn> butto
 // else OK answers Escape and the close box. Returns the close result of the button (mrYes,
 // mrNo, mrCancel ...).
 int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons);
+// The same with defaultButton as the default button, when it is one of the buttons: a
+// question whose Yes cannot be undone can leave Enter on No.
+int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons,
+               TMsgDlgBtn defaultButton);

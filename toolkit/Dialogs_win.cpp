@@ -162,14 +162,20 @@ int FirstOf(const std::vector<int>& shown, std::initializer_list<int> wanted) {
   return shown.front();
 }
 
-}  // namespace
+int ResultOf(TMsgDlgBtn button) {
+  return std::find_if(std::begin(kButtons), std::end(kButtons),
+                      [button](const ButtonKind& b) { return b.button == button; })
+      ->result;
+}
 
-int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) {
+// The dialog with its default button among the results given in order of preference.
+int ShowMessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons,
+                   std::initializer_list<int> defaultPreference) {
   DialogState state{Utf8ToWide(text), IconOf(type), {}, 0, 0};
   for (const ButtonKind& b : kButtons)
     if (buttons & (1u << b.button)) state.buttons.push_back(b.result);
   if (state.buttons.empty()) state.buttons.push_back(mrOk);
-  state.defaultButton = FirstOf(state.buttons, {mrYes, mrOk});
+  state.defaultButton = FirstOf(state.buttons, defaultPreference);
   state.cancelButton = FirstOf(state.buttons, {mrCancel, mrNo, mrOk});
 
   TemplateWriter t;
@@ -196,4 +202,15 @@ int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons
                                            MessageDialogProc, reinterpret_cast<LPARAM>(&state));
   if (result <= 0) RaiseLastOSError();
   return static_cast<int>(result);
+}
+
+}  // namespace
+
+int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) {
+  return ShowMessageDlg(text, type, buttons, {mrYes, mrOk});
+}
+
+int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons,
+               TMsgDlgBtn defaultButton) {
+  return ShowMessageDlg(text, type, buttons, {ResultOf(defaultButton), mrYes, mrOk});
 }

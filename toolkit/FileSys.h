@@ -77,12 +77,18 @@ bool ListFolder(const std::string& pattern, std::uint32_t mask, std::vector<TSea
 bool FileExists(const std::string& path);       // a folder does not count
 bool DirectoryExists(const std::string& path);
 bool DeleteFileAt(const std::string& path);      // removes for good, not to a recycle bin
+bool RemoveDir(const std::string& path);         // removes an empty folder
 // Moves the file from over the file to in one step, so that to is always either the old
 // file or the whole new one; false when the system refuses (to is read-only, say).
 bool ReplaceFileWith(const std::string& from, const std::string& to);
 bool ForceDirectories(const std::string& path);  // creates every missing folder of the path
 // The absolute form of a path, resolved against the current folder.
 std::string ExpandFileName(const std::string& path);
+// The form in which the file calls above hand a path to Windows: absolute, with the
+// extended-length prefix ("\\?\C:\...", "\\?\UNC\server\share\..."), which lifts the
+// classic limit of 260 characters. The program shows and keeps paths in their usual form.
+// Windows builds only.
+std::string ExtendedLengthPath(const std::string& path);
 std::string GetCurrentDir();
 // The full path of the running executable.
 std::string ApplicationFileName();

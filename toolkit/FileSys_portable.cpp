@@ -111,6 +111,10 @@ bool DeleteFileAt(const std::string& path) {
   return unlink(path.c_str()) == 0;
 }
 
+bool RemoveDir(const std::string& path) {
+  return rmdir(path.c_str()) == 0;
+}
+
 bool ReplaceFileWith(const std::string& from, const std::string& to) {
   return rename(from.c_str(), to.c_str()) == 0;
 }

@@ -1,5 +1,6 @@
-// File and folder operations over Win32. The process's code page is UTF-8, so the ANSI
-// entry points take the program's paths as they are.
+// File and folder operations over Win32. Every path goes to the wide calls in the
+// extended-length form ("\\?\C:\..."), so that files deeper than the classic limit of 260
+// characters can be listed, read and deleted; the paths the program shows keep their usual form.
 #include <windows.h>
 
 #include "FileSys.h"
@@ -8,12 +9,84 @@
 namespace {
 HANDLE Native(void* handle) { return static_cast<HANDLE>(handle); }
 
+bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+
+// The length of the root of an absolute path ("C:\" or "\\server\share\"), or 0 when the
+// path depends on a current folder: relative, rooted without a drive, or "C:name".
+std::size_t AbsoluteRootLength(const std::wstring& path) {
+  if (path.size() >= 3 && path[1] == L':' && IsSeparator(path[2])) return 3;
+  if (path.size() < 3 || !IsSeparator(path[0]) || !IsSeparator(path[1]) || IsSeparator(path[2]))
+    return 0;
+  std::size_t server = path.find_first_of(L"\\/", 2);
+  if (server == std::wstring::npos || server + 1 >= path.size()) return 0;
+  std::size_t share = path.find_first_of(L"\\/", server + 1);
+  return share == std::wstring::npos ? path.size() : share + 1;
+}
+
+// The root with backslashes and the names after it with one backslash between them, a
+// trailing one kept. False when a name is "." or "..", which only the system resolves.
+bool JoinNames(const std::wstring& path, std::size_t root, std::wstring* joined) {
+  *joined = path.substr(0, root);
+  for (wchar_t& c : *joined)
+    if (c == L'/') c = L'\\';
+  if (joined->back() != L'\\') joined->push_back(L'\\');  // "\\server\share" has none
+  for (std::size_t start = root; start < path.size();) {
+    std::size_t end = start;
+    while (end < path.size() && !IsSeparator(path[end])) ++end;
+    std::wstring name = path.substr(start, end - start);
+    if (name == L"." || name == L"..") return false;
+    if (!name.empty()) *joined += name + (end < path.size() ? L"\\" : L"");
+    start = end + 1;
+  }
+  return true;
+}
+
+bool IsSystemForm(const std::wstring& path) {
+  return path.rfind(L"\\\\?\\", 0) == 0 || path.rfind(L"\\\\.\\", 0) == 0;
+}
+
+std::wstring FullPathOf(const std::wstring& path) {
+  DWORD n = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (n == 0) return path;
+  std::wstring full(n, L'\0');
+  n = GetFullPathNameW(path.c_str(), n, full.data(), nullptr);
+  full.resize(n);
+  return full;
+}
+
+// The extended-length form of a path (see ExtendedLengthPath).
+std::wstring ExtendedLengthForm(const std::wstring& path) {
+  if (path.empty() || IsSystemForm(path)) return path;
+  // The system takes an extended-length path as it stands, so it must be absolute and clean.
+  // A clean absolute path is only tidied here: the system's own resolution would also strip
+  // trailing dots and spaces from the last name, and "b." would then reach the file "b".
+  std::wstring full;
+  std::size_t root = AbsoluteRootLength(path);
+  if (root == 0 || !JoinNames(path, root, &full)) {
+    full = FullPathOf(path);
+    // A device such as "NUL" resolves to the system's own form, which is left as it is.
+    if (IsSystemForm(full) || AbsoluteRootLength(full) == 0) return full;
+  }
+  bool unc = full[1] != L':';
+  return unc ? L"\\\\?\\UNC\\" + full.substr(2) : L"\\\\?\\" + full;
+}
+
+std::wstring SystemPath(const std::string& path) { return ExtendedLengthForm(Utf8ToWide(path)); }
+
 void* OpenForReading(const std::string& path, DWORD share) {
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
+  HANDLE h = CreateFileW(SystemPath(path).c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   return h == INVALID_HANDLE_VALUE ? nullptr : h;
 }
+
+void* CreateForWriting(const std::string& path, DWORD disposition) {
+  HANDLE h = CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, 0, nullptr, disposition,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  return h == INVALID_HANDLE_VALUE ? nullptr : h;
+}
 }  // namespace
+
+std::string ExtendedLengthPath(const std::string& path) { return WideToUtf8(SystemPath(path)); }
 
 TFileHandle TFileHandle::OpenExclusive(const std::string& path) {
   return TFileHandle(OpenForReading(path, 0));
@@ -24,15 +97,11 @@ TFileHandle TFileHandle::OpenRead(const std::string& path) {
 }
 
 TFileHandle TFileHandle::Create(const std::string& path) {
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
-  return TFileHandle(h == INVALID_HANDLE_VALUE ? nullptr : h);
+  return TFileHandle(CreateForWriting(path, CREATE_ALWAYS));
 }
 
 TFileHandle TFileHandle::CreateNew(const std::string& path) {
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
-  return TFileHandle(h == INVALID_HANDLE_VALUE ? nullptr : h);
+  return TFileHandle(CreateForWriting(path, CREATE_NEW));
 }
 
 bool TFileHandle::Write(const void* buffer, std::uint32_t size) {
@@ -73,8 +142,8 @@ void TFileHandle::Close() {
 
 bool ListFolder(const std::string& pattern, std::uint32_t mask, std::vector<TSearchRec>* entries) {
   entries->clear();
-  WIN32_FIND_DATAA data;
-  HANDLE search = FindFirstFileA(pattern.c_str(), &data);
+  WIN32_FIND_DATAW data;
+  HANDLE search = FindFirstFileW(SystemPath(pattern).c_str(), &data);
   if (search == INVALID_HANDLE_VALUE) {
     DWORD error = GetLastError();
     // A folder that exists but holds no match is an empty listing, not a failure.
@@ -85,22 +154,22 @@ bool ListFolder(const std::string& pattern, std::uint32_t mask, std::vector<TSea
     std::uint32_t attr = data.dwFileAttributes;
     if ((attr & excludable & ~mask) != 0) continue;
     TSearchRec rec;
-    rec.Name = data.cFileName;
+    rec.Name = WideToUtf8(data.cFileName);
     rec.Attr = attr;
     rec.Size = (static_cast<std::int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
     entries->push_back(std::move(rec));
-  } while (FindNextFileA(search, &data));
+  } while (FindNextFileW(search, &data));
   FindClose(search);
   return true;
 }
 
 std::int64_t FileGetAttr(const std::string& path) {
-  DWORD attr = GetFileAttributesA(path.c_str());
+  DWORD attr = GetFileAttributesW(SystemPath(path).c_str());
   return attr == INVALID_FILE_ATTRIBUTES ? -1 : static_cast<std::int64_t>(attr);
 }
 
 bool FileSetAttr(const std::string& path, std::uint32_t attributes) {
-  return SetFileAttributesA(path.c_str(), attributes) != FALSE;
+  return SetFileAttributesW(SystemPath(path).c_str(), attributes) != FALSE;
 }
 
 bool FileExists(const std::string& path) {
@@ -113,11 +182,17 @@ bool DirectoryExists(const std::string& path) {
   return attr >= 0 && (attr & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-bool DeleteFileAt(const std::string& path) { return DeleteFileA(path.c_str()) != FALSE; }
+bool DeleteFileAt(const std::string& path) {
+  return DeleteFileW(SystemPath(path).c_str()) != FALSE;
+}
+
+bool RemoveDir(const std::string& path) {
+  return RemoveDirectoryW(SystemPath(path).c_str()) != FALSE;
+}
 
 bool ReplaceFileWith(const std::string& from, const std::string& to) {
-  return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
-         FALSE;
+  return MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
 }
 
 bool ForceDirectories(const std::string& path) {
@@ -128,18 +203,11 @@ bool ForceDirectories(const std::string& path) {
   if (cut != std::string::npos && cut > 0 && folder[cut - 1] != ':' &&
       !ForceDirectories(folder.substr(0, cut)))
     return false;
-  return CreateDirectoryA(folder.c_str(), nullptr) != FALSE || DirectoryExists(folder);
+  return CreateDirectoryW(SystemPath(folder).c_str(), nullptr) != FALSE || DirectoryExists(folder);
 }
 
 std::string ExpandFileName(const std::string& path) {
-  if (path.empty()) return path;
-  std::wstring wide = Utf8ToWide(path);
-  DWORD n = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-  if (n == 0) return path;
-  std::wstring full(n, L'\0');
-  n = GetFullPathNameW(wide.c_str(), n, full.data(), nullptr);
-  full.resize(n);
-  return WideToUtf8(full);
+  return path.empty() ? path : WideToUtf8(FullPathOf(Utf8ToWide(path)));
 }
 
 std::string GetCurrentDir() {

@@ -1,9 +1,14 @@
 // Deleting from the result list: DEL or the delete command removes the file of the selected
-// cell from disk, after the confirmation when it is asked for, and blanks its cells.
+// cell from disk, after the confirmation when it is asked for, and blanks its cells; the
+// last copy of a content goes only after a question of its own.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <tuple>
+
+#include "DialogWatcher.h"
 #include "FileSys.h"
 #include "MainFormFixture.h"
 #include "Screenshot.h"
@@ -16,7 +21,11 @@ namespace {
 struct SeenConfirmation {
   bool shown = false;
   std::string title, text, yes, no, cancel;
+  int focused = 0;  // the id of the button that has the keyboard focus
 };
+
+// The command that answers a dialog as the Enter key does: with its default button.
+constexpr int kPressEnter = -1;
 
 // Answers the next dialog of this thread from a timer that runs inside its modal loop.
 class NextDialogAnswer {
@@ -46,13 +55,21 @@ class NextDialogAnswer {
     KillTimer(nullptr, id);
     char title[256] = {};
     GetWindowTextA(dialog, title, sizeof title);
-    seen_ = {true, title, ItemText(dialog, 101), ItemText(dialog, IDYES), ItemText(dialog, IDNO),
-             ItemText(dialog, IDCANCEL)};
+    seen_ = {true,
+             title,
+             ItemText(dialog, 101),
+             ItemText(dialog, IDYES),
+             ItemText(dialog, IDNO),
+             ItemText(dialog, IDCANCEL),
+             GetDlgCtrlID(GetFocus())};
     if (!screenshot_.empty()) {
       RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
       SaveWindowScreenshot(dialog, screenshot_);
     }
-    if (command_ == 0)
+    if (command_ == kPressEnter) {
+      PostMessageA(GetFocus(), WM_KEYDOWN, VK_RETURN, 1);
+      PostMessageA(GetFocus(), WM_KEYUP, VK_RETURN, 0xC0000001);
+    } else if (command_ == 0)
       PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
     else
       PostMessageA(dialog, WM_COMMAND, command_, 0);
@@ -90,6 +107,12 @@ class DeletionTest : public MainFormTest {
 
   TempFolder dir;
 };
+
+std::string LastCopyQuestion(const std::string& path) {
+  return "Файл " + path +
+         " - последняя копия: в списке не осталось другого файла с тем же содержимым. Всё "
+         "равно удалить его?";
+}
 
 }  // namespace
 
@@ -193,7 +216,10 @@ TEST_F(DeletionTest, ACellTheUserChangedDeletesTheFileItNowNames) {
   form->sgFiles->SetCells(1, 0, other);
   form->sgFiles->SetCells(0, 2, other);
   Select(1, 0);
+  // No comparison found a copy of that file, so it is asked for as the last copy.
+  NextDialogAnswer answer(IDYES);
   PressDelete();
+  EXPECT_EQ(answer.Seen().text, LastCopyQuestion(other));
   EXPECT_FALSE(FileExists(other));
   EXPECT_EQ(Rows(), (::Rows{{dir / "a.txt", ""}, {dir / "a.txt", dir / "c.txt"}, {"", dir / "c.txt"}}));
 }
@@ -217,4 +243,136 @@ TEST_F(DeletionTest, DelWhileACellIsEditedDeletesItsFile) {
   EXPECT_FALSE(FileExists(dir / "a.txt"));
   EXPECT_EQ(form->sgFiles->Cells(0, 0), "");
   EXPECT_EQ(form->sgFiles->Cells(0, 1), "");
+}
+
+// ---- The last copy
+
+TEST_F(DeletionTest, TheLastOfThreeCopiesGoesOnlyAfterItsOwnQuestionWhereNoIsTheDefault) {
+  for (auto [col, row, file] : {std::tuple{0, 0, "a.txt"}, std::tuple{0, 2, "b.txt"}}) {
+    Select(col, row);
+    NextDialogAnswer answer(IDYES);
+    PressDelete();
+    EXPECT_EQ(answer.Seen().text, "Вы действительно хотите удалить файл " + (dir / file) + "?");
+    EXPECT_FALSE(FileExists(dir / file));
+  }
+  const std::string last = dir / "c.txt";
+  Select(1, 2);
+  {
+    NextDialogAnswer answer(kPressEnter, ArtifactFolder() + "\\last-copy-question.png");
+    PressDelete();
+    ASSERT_TRUE(answer.Seen().shown);
+    EXPECT_EQ(answer.Seen().title, "Warning");
+    EXPECT_EQ(answer.Seen().text, LastCopyQuestion(last));
+    EXPECT_EQ(answer.Seen().yes, "&Yes");
+    EXPECT_EQ(answer.Seen().no, "&No");
+    EXPECT_EQ(answer.Seen().cancel, "");  // no Cancel button
+    EXPECT_EQ(answer.Seen().focused, IDNO);
+  }
+  EXPECT_TRUE(FileExists(last));
+  EXPECT_EQ(Rows(), (::Rows{{"", ""}, {"", last}, {"", last}}));
+  NextDialogAnswer answer(IDYES);
+  PressDelete();
+  EXPECT_TRUE(answer.Seen().shown);
+  EXPECT_FALSE(FileExists(last));
+  EXPECT_EQ(Rows(), (::Rows{{"", ""}, {"", ""}, {"", ""}}));
+}
+
+TEST_F(DeletionTest, WithoutConfirmationTheLastCopyIsStillAskedFor) {
+  form->cbConfirmDelete->SetChecked(false);
+  {
+    NextDialogAnswer unexpected(IDNO);
+    Select(0, 0);
+    PressDelete();
+    Select(0, 2);
+    PressDelete();
+    EXPECT_FALSE(unexpected.Seen().shown);
+  }
+  EXPECT_FALSE(FileExists(dir / "a.txt"));
+  EXPECT_FALSE(FileExists(dir / "b.txt"));
+  Select(1, 1);
+  for (int command : {IDNO, kPressEnter, IDCANCEL, 0}) {
+    SCOPED_TRACE(command);
+    NextDialogAnswer answer(command);
+    PressDelete();
+    EXPECT_EQ(answer.Seen().text, LastCopyQuestion(dir / "c.txt"));
+    EXPECT_TRUE(FileExists(dir / "c.txt"));
+  }
+  NextDialogAnswer answer(IDYES);
+  PressDelete();
+  EXPECT_FALSE(FileExists(dir / "c.txt"));
+}
+
+TEST_F(DeletionTest, TwinsThatChangedWentOrAreNoLongerListedProveNoOtherCopy) {
+  const std::string a = dir / "a.txt", b = dir / "b.txt", c = dir / "c.txt";
+  const std::string normal = "Вы действительно хотите удалить файл " + a + "?";
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool lastCopy;
+  } cases[] = {
+      {"one twin changed, one as it was", [&] { WriteWholeFile(b, "same contenT"); }, false},
+      {"one twin deleted, one as it was", [&] { DeleteFileAt(c); }, false},
+      {"both twins changed",
+       [&] {
+         WriteWholeFile(b, "same contenT");
+         WriteWholeFile(c, "other");
+       },
+       true},
+      {"one twin changed, the other deleted",
+       [&] {
+         WriteWholeFile(b, "same contenT");
+         DeleteFileAt(c);
+       },
+       true},
+      {"the file itself changed", [&] { WriteWholeFile(a, "Same content"); }, true},
+      {"the twins' cells emptied by hand",
+       [&] {
+         form->sgFiles->SetCells(1, 0, "");
+         form->sgFiles->SetCells(1, 1, "");
+         form->sgFiles->SetCells(0, 2, "");
+         form->sgFiles->SetCells(1, 2, "");
+       },
+       true},
+      {"a twin's cell emptied, its path typed in another cell",
+       [&] {
+         form->sgFiles->SetCells(1, 0, "");
+         form->sgFiles->SetCells(0, 2, b + " ");  // not the same path
+         form->sgFiles->SetCells(1, 1, "");
+         form->sgFiles->SetCells(1, 2, "typed " + c);
+       },
+       true},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.what);
+    for (const std::string& file : {a, b, c}) WriteWholeFile(file, "same content");
+    Compare({dir.Path()});
+    ASSERT_EQ(Rows().size(), 3u);
+    t.change();
+    Select(0, 0);
+    NextDialogAnswer answer(IDNO);
+    PressDelete();
+    EXPECT_EQ(answer.Seen().text, t.lastCopy ? LastCopyQuestion(a) : normal);
+    EXPECT_TRUE(FileExists(a));
+  }
+}
+
+TEST_F(DeletionTest, ATwinThatGoesWhileTheConfirmationIsOpenMakesItAskAgain) {
+  const std::string a = dir / "a.txt", b = dir / "b.txt";
+  form->cbConfirmDelete->SetChecked(false);
+  Select(1, 1);
+  PressDelete();  // c.txt, while a and b remain
+  ASSERT_FALSE(FileExists(dir / "c.txt"));
+  form->cbConfirmDelete->SetChecked(true);
+  Select(0, 0);
+  DialogWatcher watcher([&](const SeenDialog& seen) {
+    if (seen.Text.find(LastCopyQuestion(a)) != std::string::npos) return IDNO;
+    DeleteFileAt(b);  // elsewhere, while the user reads the confirmation
+    return IDYES;
+  });
+  PressDelete();
+  std::vector<SeenDialog> seen = watcher.Seen();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_NE(seen[0].Text.find("Вы действительно хотите удалить файл " + a + "?"), std::string::npos);
+  EXPECT_NE(seen[1].Text.find(LastCopyQuestion(a)), std::string::npos);
+  EXPECT_TRUE(FileExists(a));
 }

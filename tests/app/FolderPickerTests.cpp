@@ -422,6 +422,22 @@ TEST_F(FolderPickerTest, ALongFolderIsShownShortenedAndPickedInFull) {
   EXPECT_EQ(folder, deep);
 }
 
+TEST_F(FolderPickerTest, AFolderDeeperThanTheClassicLimitIsListedEnteredAndPicked) {
+  TempFolder dir;
+  std::string deep = MakeDeepFolder(dir.Path(), 300);
+  ASSERT_TRUE(ForceDirectories(deep + "\\below"));
+  picker->lbDirectory->SetDirectory(ExtractFilePath(deep));
+  Lines entries = ListEntries();
+  ASSERT_EQ(entries.back(), ExtractFileName(deep));
+  picker->lbDirectory->OpenEntry(static_cast<int>(entries.size()) - 1);
+  EXPECT_EQ(picker->lbDirectory->Directory(), deep);
+  EXPECT_EQ(ListEntries().back(), "below");
+  std::string folder;
+  ModalPick pick(picker, [](TfrmSelectDir*) { ModalPick::PostKey(VK_RETURN); });
+  ASSERT_TRUE(pick.Run(folder));
+  EXPECT_EQ(folder, deep);
+}
+
 // ---- Modal picks
 
 TEST_F(FolderPickerTest, EnterInTheListPicksItsCurrentFolderNotTheSelectedEntry) {
@@ -553,6 +569,43 @@ TEST_F(MainFormTest, SubfoldersAreAddedToTheFolderListBelowWhatTheUserTyped) {
   form->mmDirs->SetText("typed by hand\r\n" + p + "\\\r\n");
   AddFolderTo(form->mmDirs->Lines(), p, true);
   EXPECT_EQ(LinesOf(*form->mmDirs->Lines()), (Lines{"typed by hand", p + "\\", p + "\\A\\"}));
+}
+
+TEST_F(MainFormTest, EveryLevelOfADeepFolderIsAddedComparedAndDeletable) {
+  frmSelectDir = new TfrmSelectDir(Application);
+  frmSelectDir->ReadFormResource();
+  TempFolder dir;
+  std::string top = dir.MakeFolder("top");
+  std::string deep = MakeDeepFolder(top, 320);
+  std::string shallowFile = dir.Write("top\\twin.txt", "the same bytes");
+  std::string deepFile = deep + "\\twin.txt";
+  WriteWholeFile(deepFile, "the same bytes");
+  ASSERT_GT(deepFile.size(), 300u);
+  frmSelectDir->lbDirectory->SetDirectory(top);
+  frmSelectDir->cbIncludeSubDirs->SetChecked(true);
+  {
+    ModalPick pick(frmSelectDir, [](TfrmSelectDir* shown) {
+      PostMessageA(Hwnd(shown->bSelect), BM_CLICK, 0, 0);
+    });
+    SendMessageA(Hwnd(form->bAddFolder), BM_CLICK, 0, 0);
+  }
+  Lines lines = LinesOf(*form->mmDirs->Lines());
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), top + "\\");
+  EXPECT_EQ(lines.back(), deep + "\\");
+
+  form->aCompare->Execute();
+  EXPECT_EQ(Rows(), (::Rows{{shallowFile, deepFile}}));
+
+  form->cbConfirmDelete->SetChecked(false);
+  form->sgFiles->SetCol(1);
+  form->sgFiles->SetRow(0);
+  form->aDeleteFile->Execute();
+  EXPECT_FALSE(FileExists(deepFile));
+  EXPECT_TRUE(FileExists(shallowFile));
+  EXPECT_EQ(Rows(), (::Rows{{shallowFile, ""}}));
+  delete frmSelectDir;
+  frmSelectDir = nullptr;
 }
 
 TEST_F(MainFormTest, TheAddCommandPicksAFolderAndAddsItWithItsSubfolders) {

@@ -1,9 +1,12 @@
 // The pairing's parts on their own: candidate groups, the row order against every pair
-// tested, and the cost of confirming a group.
+// tested, the cost of confirming a group, and the check for another copy of a file.
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <random>
 
+#include "SysUtils.h"
 #include "TestFiles.h"
 #include "uTwins.h"
 
@@ -79,4 +82,35 @@ TEST(Confirmation, AStopAddsNothingOfTheGroupInProgress) {
   std::vector<TRecordClass> classes;
   EXPECT_FALSE(confirmer.Confirm(records, {0, 1}, &classes));
   EXPECT_TRUE(classes.empty());
+}
+
+TEST(SeparateCopy, IsAnotherFileWithTheSameBytesNow) {
+  TempFolder dir;
+  const std::string big(200000, 'x');
+  const std::string file = dir.Write("file", big);
+  dir.Write("copy", big);
+  dir.Write("last byte differs", big.substr(0, big.size() - 1) + "y");
+  dir.Write("one byte longer", big + "x");
+  dir.Write("empty", "");
+  dir.Write("also empty", "");
+  const std::string hardLink = dir / "hard link";
+  const bool linked = CreateHardLinkA(hardLink.c_str(), file.c_str(), nullptr);
+  struct Case {
+    std::string path, other;
+    bool separateCopy;
+  } cases[] = {
+      {file, dir / "copy", true},
+      {dir / "copy", file, true},
+      {dir / "empty", dir / "also empty", true},
+      {file, dir / "last byte differs", false},
+      {file, dir / "one byte longer", false},
+      {file, dir / "gone", false},
+      {dir / "gone", file, false},
+      {file, file, false},
+      {file, AnsiUpperCase(file), false},  // another spelling of the same file
+      {file, dir.Path() + "\\.\\file", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsSeparateCopy(c.path, c.other), c.separateCopy) << c.other;
+  // Another name of the same file is no copy: the content goes with the file.
+  if (linked) EXPECT_FALSE(IsSeparateCopy(file, hardLink));
 }

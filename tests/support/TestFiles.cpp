@@ -41,6 +41,14 @@ std::string TempFolder::MakeFolder(const std::string& name) const {
   return path;
 }
 
+std::string MakeDeepFolder(const std::string& base, std::size_t length) {
+  std::string path = base;
+  for (int level = 1; path.size() < length; ++level)
+    path += "\\level " + std::to_string(level) + " " + std::string(40, 'd');
+  if (!ForceDirectories(path)) throw std::runtime_error("cannot create " + path);
+  return path;
+}
+
 std::string ReadWholeFile(const std::string& path) {
   TFileHandle file = TFileHandle::OpenRead(path);
   if (!file.IsOpen()) throw std::runtime_error("cannot open " + path);
@@ -63,15 +71,15 @@ void RemoveTree(const std::string& path) {
     for (const TSearchRec& e : entries) {
       if (e.Name == "." || e.Name == "..") continue;
       std::string child = path + "\\" + e.Name;
-      SetFileAttributesA(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+      FileSetAttr(child, FILE_ATTRIBUTE_NORMAL);
       if (e.Attr & faDirectory)
         RemoveTree(child);
       else
-        DeleteFileA(child.c_str());
+        DeleteFileAt(child);
     }
   }
-  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-  RemoveDirectoryA(path.c_str());
+  FileSetAttr(path, FILE_ATTRIBUTE_NORMAL);
+  RemoveDir(path);
 }
 
 std::string ArtifactFolder() {

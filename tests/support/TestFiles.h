@@ -25,6 +25,10 @@ class TempFolder {
   std::string path_;
 };
 
+// A chain of folders below base, made with each level's name about 50 characters long,
+// whose full path is at least length characters: deeper than the classic 260 when asked.
+std::string MakeDeepFolder(const std::string& base, std::size_t length);
+
 std::string ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::string& bytes);
 // Removes a folder and all it holds; attributes that would stop the removal are cleared.
