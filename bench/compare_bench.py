@@ -440,13 +440,17 @@ def best(runs):
     return min(times) if times else None
 
 
+def seconds_text(seconds: float) -> str:
+    return f"{seconds:.3f}" if seconds < 1 else f"{seconds:.2f}"
+
+
 def cell(runs, with_idle=False) -> str:
     failed = [r for r in runs if r.seconds is None]
     if failed:
         return failed[0].error.split(":")[0]
     times = [r.seconds for r in runs]
     rss = max((r.rss_mib for r in runs if r.rss_mib is not None), default=None)
-    text = f"{min(times):.2f} / {statistics.median(times):.2f} s"
+    text = f"{seconds_text(min(times))} / {seconds_text(statistics.median(times))} s"
     if rss is not None:
         text += f", {rss:.0f} MiB"
     if with_idle:
