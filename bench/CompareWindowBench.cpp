@@ -10,6 +10,7 @@
 // N lines "I<TAB>J" of indices into the paths: the rows of a group of 10,000 identical files
 // would take gigabytes as text.
 #include <windows.h>
+// after windows.h, which it needs
 #include <psapi.h>
 
 #include <chrono>
