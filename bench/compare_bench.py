@@ -64,11 +64,45 @@ class Run:
     seconds: float | None = None  # the tool's time; None when it failed
     rss_mib: float | None = None  # GNU time's maximum resident set
     output: str = ""  # the file that holds what the tool found
+    log: str = ""  # the file that holds what the tool said on its error output
     error: str = ""
     extra: dict = field(default_factory=dict)  # figures a tool printed about itself
 
 
-def run_timed(argv, stdout_path, cwd, env=None, timeout=None) -> Run:
+def resident_mib(pid: int) -> float:
+    """The resident memory of a process and all its descendants."""
+    total = 0.0
+    try:
+        with open(f"/proc/{pid}/status", encoding="utf-8") as f:
+            for line in f:
+                if line.startswith("VmRSS:"):
+                    total += int(line.split()[1]) / 1024
+        with open(f"/proc/{pid}/task/{pid}/children", encoding="utf-8") as f:
+            children = [int(c) for c in f.read().split()]
+    except (OSError, ValueError):
+        return total
+    return total + sum(resident_mib(child) for child in children)
+
+
+def wait_within(process, start, timeout, rss_limit_mib) -> tuple[int | None, str]:
+    """Waits for the process; an error text instead when it overstays or outgrows the limit."""
+    if rss_limit_mib is None:
+        try:
+            return process.wait(timeout=timeout), ""
+        except subprocess.TimeoutExpired:
+            return None, f"timeout after {timeout:.0f} s"
+    while True:
+        try:
+            return process.wait(timeout=0.1), ""
+        except subprocess.TimeoutExpired:
+            pass
+        if timeout is not None and time.perf_counter() - start > timeout:
+            return None, f"timeout after {timeout:.0f} s"
+        if resident_mib(process.pid) > rss_limit_mib:
+            return None, f"over {rss_limit_mib:.0f} MiB"
+
+
+def run_timed(argv, stdout_path, cwd, env=None, timeout=None, rss_limit_mib=None) -> Run:
     """Runs argv under GNU time, its output to stdout_path; the wall time is measured here."""
     rss_path = stdout_path + ".rss"
     err_path = stdout_path + ".err"
@@ -78,14 +112,13 @@ def run_timed(argv, stdout_path, cwd, env=None, timeout=None) -> Run:
         # A session of its own, so that a run that overstays is ended with all it started.
         process = subprocess.Popen(command, stdout=out, stderr=err, cwd=cwd, env=env,
                                    start_new_session=True)
-        try:
-            rc = process.wait(timeout=timeout)
-        except subprocess.TimeoutExpired:
+        rc, error = wait_within(process, start, timeout, rss_limit_mib)
+        seconds = time.perf_counter() - start
+        if error:
             os.killpg(process.pid, signal.SIGKILL)
             process.wait()
-            return Run(error=f"timeout after {timeout} s", output=stdout_path)
-        seconds = time.perf_counter() - start
-    run = Run(seconds=seconds, output=stdout_path)
+            return Run(error=error, output=stdout_path, log=err_path)
+    run = Run(seconds=seconds, output=stdout_path, log=err_path)
     try:
         with open(rss_path, encoding="utf-8") as f:
             run.rss_mib = int(f.read().split()[-1]) / 1024
@@ -397,7 +430,8 @@ def bench_tree(name, tree, work_root, args, wine, exes) -> TreeResult:
                 else:
                     argv = wine.command(exes["floor"], wine_path(wine_lines))
                 stdout = os.path.join(run_dir, ("window" if tool == WINDOW else "floor") + ".out")
-                run = run_timed(argv, stdout, run_dir, env=wine.env, timeout=args.timeout)
+                run = run_timed(argv, stdout, run_dir, env=wine.env, timeout=args.timeout,
+                                rss_limit_mib=args.wine_memory_limit)
                 run.extra = parse_figures(stdout) if run.seconds is not None else {}
                 if "seconds" in run.extra:
                     run.seconds = run.extra["seconds"]  # the program's own, without Wine's start
@@ -418,7 +452,8 @@ def bench_tree(name, tree, work_root, args, wine, exes) -> TreeResult:
             continue
         if any(run.seconds is None for run in runs):
             failed = next(run for run in runs if run.seconds is None)
-            result.problems.append(f"{name}: {tool} failed ({failed.error}); see {failed.output}")
+            result.problems.append(f"{name}: {tool} failed ({failed.error}), so its pairs are "
+                                   f"unchecked; see {failed.log}")
             continue
         try:
             result.problems += check_pairs(name, tool, groups, read_pairs(runs[0].output))
@@ -441,7 +476,7 @@ def best(runs):
 
 
 def seconds_text(seconds: float) -> str:
-    return f"{seconds:.3f}" if seconds < 1 else f"{seconds:.2f}"
+    return f"{seconds:.3f}" if seconds < 0.9995 else f"{seconds:.2f}"
 
 
 def cell(runs, with_idle=False) -> str:
@@ -482,7 +517,7 @@ def print_table(results, args, has_wine) -> None:
         peer_best = {p: best(res.runs[p]) for p in PEERS if best(res.runs[p]) is not None}
         fastest = min(peer_best, key=peer_best.get) if peer_best else None
         fastest_time = peer_best.get(fastest) if fastest else None
-        row = [res.name + (" (PAIRS DIFFER)" if res.problems else ""), f"{res.files:,}",
+        row = [res.name + (" (CHECK FAILED)" if res.problems else ""), f"{res.files:,}",
                f"{res.pairs:,}"]
         if has_wine:
             window, floor = best(res.runs[WINDOW]), best(res.runs[FLOOR])
@@ -528,6 +563,9 @@ def main() -> int:
                         help="adds T6, one folder of 10,000 identical files")
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--timeout", type=float, default=1800, help="seconds per run")
+    parser.add_argument("--wine-memory-limit", type=float, default=4096, metavar="MIB",
+                        help="ends a run under Wine that holds more (the window's rows of T6 "
+                             "would take some 12 GB today)")
     parser.add_argument("--cpu", default="1", help="the CPU that Wine's processes are pinned to")
     parser.add_argument("--build-dir", default=os.path.join(ROOT, "build"))
     parser.add_argument("--no-build", action="store_true")
