@@ -31,6 +31,7 @@ Missing peers and GNU time are installed with apt-get. The Windows executables a
 
 import argparse
 import hashlib
+import json
 import os
 import platform
 import shlex
@@ -256,8 +257,6 @@ def unix_path(path: str) -> str:
 
 
 def jdupes_groups(path: str) -> list[list[str]]:
-    import json
-
     with open(path, encoding="utf-8") as f:
         data = json.load(f)
     return [[os.path.normpath(entry["filePath"]) for entry in match["fileList"]]
@@ -575,7 +574,7 @@ def main() -> int:
     args = parser.parse_args()
 
     make_trees.check_out_folder(args.out)
-    names = args.trees.split(",") + (["T6"] if args.with_t6 else [])
+    names = make_trees.tree_names(args.trees, args.with_t6)
     ensure_packages()
     build = os.path.abspath(args.build_dir)
     exes = {"window": os.path.join(build, "bench", "compare_window_bench.exe"),

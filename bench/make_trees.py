@@ -127,6 +127,15 @@ def write_tree(out: str, spec: TreeSpec, seed: int) -> str:
     return root
 
 
+def tree_names(listed: str, with_t6: bool) -> list[str]:
+    names = [name.strip().upper() for name in listed.split(",") if name.strip()]
+    names += ["T6"] if with_t6 and "T6" not in names else []
+    unknown = [name for name in names if name not in TREES]
+    if unknown:
+        sys.exit(f"unknown trees: {', '.join(unknown)}; the trees are {', '.join(TREES)}")
+    return names
+
+
 def check_out_folder(out: str) -> None:
     repo = os.path.realpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
     real = os.path.realpath(out)
@@ -143,7 +152,7 @@ def main() -> None:
     parser.add_argument("--trees", default=",".join(DEFAULT_TREES))
     parser.add_argument("--with-t6", action="store_true")
     args = parser.parse_args()
-    names = args.trees.split(",") + (["T6"] if args.with_t6 else [])
+    names = tree_names(args.trees, args.with_t6)
     check_out_folder(args.out)
     for name in names:
         root = write_tree(args.out, scaled(TREES[name], args.scale), args.seed)
