@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 
@@ -411,6 +413,38 @@ TEST_F(MainFormTest, ClosingTheWindowInAnyWayEndsTheReadingAtOnce) {
   form->Show();
   Compare({small.Path()});
   EXPECT_EQ(Rows(), (::Rows{{small / "a", small / "b"}}));
+}
+
+// In a process of its own (a death test), since the end of the message loop cannot be
+// undone: the window is the application's main window there, and its close box ends the
+// reading after the file in progress and then the message loop, long before the last file.
+TEST_F(MainFormTest, TheCloseBoxDuringAComparisonEndsTheProgramAtOnce) {
+  EXPECT_EXIT(
+      {
+        std::size_t readAfterClose = 0;
+        bool closed = false;
+        {
+          TempFolder dir;
+          WriteManyFiles(dir, 1500, Twins::InPairs);
+          delete form;  // the fixture's window, which is not the main window
+          form = nullptr;
+          TMainForm* main = nullptr;
+          Application->CreateForm(&main);
+          MainForm = main;
+          main->mmDirs->Lines()->SetLines({dir.Path()});
+          HWND window = static_cast<HWND>(main->Handle());
+          ReadingWatch watch(main, 3,
+                             [window] { SendMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0); });
+          PostMessageW(static_cast<HWND>(main->btnCompare->Handle()), BM_CLICK, 0, 0);
+          Application->Run();
+          closed = watch.Acted();
+          readAfterClose = watch.LastSeenRead() - watch.ReadAtAction();
+        }
+        std::fprintf(stderr, "closed: %d, files read after the close: %zu\n", closed,
+                     readAfterClose);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "closed: 1, files read after the close: 0\n");
 }
 
 TEST_F(MainFormTest, AStopDuringTheConfirmationListsOnlyPairsAlreadyConfirmed) {
