@@ -321,8 +321,8 @@ TEST_F(MainFormTest, TheExitButtonEndsTheReadingAndNothingMoreIsRead) {
 }
 
 namespace {
-// Records every text that the status text takes during a comparison, with whether it was
-// on screen then, by sitting in front of its window procedure.
+// Records the texts that the status text shows during a comparison, each when it is set
+// while the status text is on screen, by sitting in front of its window procedure.
 class StatusTextLog {
  public:
   explicit StatusTextLog(TStaticText* text) : window_(static_cast<HWND>(text->Handle())) {
