@@ -97,7 +97,11 @@ void TMainForm::FormShow(TObject* Sender) {
     text->SetControlStyle((text->ControlStyle() | csOpaque) & ~csParentBackground);
 }
 
-void TMainForm::FormClose(TObject* Sender, TCloseAction& Action) {}
+void TMainForm::FormClose(TObject* Sender, TCloseAction& Action) {
+  // However the window is closed, a comparison in progress ends as the Exit button ends
+  // it; otherwise the window would stay on screen, reading, until the last file.
+  if (CompareRunning) CloseRequested = true;
+}
 
 void TMainForm::FormResize(TObject* Sender) {
   int width = std::max(0, (sgFiles->ClientWidth() - 20) / 2);
@@ -139,6 +143,7 @@ void TMainForm::aCompareExecute(TObject* Sender) {
   }
   CompareRunning = true;
   StopRequested = false;
+  CloseRequested = false;
   try {
     btnCompare->SetCaption(LoadResString(&SStopCompare));
     stInfo->Show();
@@ -205,7 +210,11 @@ void TMainForm::ScanFolder(const std::string& line) {
   }
 }
 
-bool TMainForm::ReadingShouldEnd() const { return ModalResult() != 0 || StopRequested; }
+bool TMainForm::Closing() const {
+  return ModalResult() != 0 || CloseRequested || Application->Terminated();
+}
+
+bool TMainForm::ReadingShouldEnd() const { return Closing() || StopRequested; }
 
 void TMainForm::AddFileRecord(const std::string& path) {
   try {
@@ -235,7 +244,7 @@ bool TMainForm::SameContent(int I, int J) const {
 
 void TMainForm::ListConfirmedPairs() {
   // The program is closing: reading on to confirm candidates would only hold it up.
-  if (ModalResult() != 0) return;
+  if (Closing()) return;
   // A stop request that ended the reading has been honoured; a new one ends the
   // confirmation, and only the pairs confirmed by then are listed.
   StopRequested = false;

@@ -75,6 +75,8 @@ class TMainForm : public TForm {
 
   // Set when aCompare runs again while a comparison reads files.
   bool StopRequested = false;
+  // Set when the window is closed while a comparison runs.
+  bool CloseRequested = false;
   // The records of the running comparison, in the order the files were read.
   std::unique_ptr<std::vector<TFileRec>> FileList;
   // The classes of identical files that the last comparison listed, by the paths the result
@@ -113,6 +115,9 @@ class TMainForm : public TForm {
   bool FolderListIsEmpty() const;
   void ResetResultList();
   void ScanFolder(const std::string& line);
+  // Whether the window is closing: the Exit button's close result, a close of any other
+  // kind during the comparison, or the message loop's end.
+  bool Closing() const;
   bool ReadingShouldEnd() const;
   void ListConfirmedPairs();
   void AddResultRow(const std::string& left, const std::string& right);

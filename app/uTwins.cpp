@@ -51,7 +51,7 @@ bool TContentConfirmer::Confirm(const std::vector<TFileRec>& records, const TRec
   std::vector<TFileHandle::Identity> identities;
   members.reserve(group.size());
   for (int record : group) {
-    Member m{record, TFileHandle::OpenExclusive(records[record].FileName), {}, 0};
+    Member m{record, open_(records[record].FileName), {}, 0};
     TFileHandle::Identity id;
     bool known = m.file.IsOpen() && m.file.GetIdentity(&id);
     bool repeated = known && std::find(identities.begin(), identities.end(), id) != identities.end();

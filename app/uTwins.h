@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "FileSys.h"
 #include "uMain.h"
 
 using TRecordClass = std::vector<int>;  // record indices, ascending
@@ -23,7 +24,12 @@ class TContentConfirmer {
  public:
   // Called after each file is opened and after each round of blocks; false stops.
   using TStepHook = std::function<bool()>;
-  explicit TContentConfirmer(TStepHook afterStep) : afterStep_(std::move(afterStep)) {}
+  // Opens one file of a group. Exclusive opening keeps the files unchanged while they are
+  // compared; most file systems then also refuse a second name of a file already open, but
+  // what keeps a file from pairing with itself is the check of the files' identities.
+  using TOpener = std::function<TFileHandle(const std::string& path)>;
+  explicit TContentConfirmer(TStepHook afterStep, TOpener open = TFileHandle::OpenExclusive)
+      : afterStep_(std::move(afterStep)), open_(std::move(open)) {}
 
   // Appends the confirmed classes of two or more records to *classes. False when the hook
   // asked to stop; the group then adds nothing.
@@ -32,6 +38,7 @@ class TContentConfirmer {
 
  private:
   TStepHook afterStep_;
+  TOpener open_;
 };
 
 // Calls emit(I, J) for every pair of records of one class, I ascending and within it J

@@ -10,9 +10,17 @@ build_i686
 trap cleanup EXIT
 ensure_display
 prepare_wine
+keep_wine_desktop
 
 status=0
 (cd "$BUILD" && ctest --output-on-failure --timeout 600) || status=$?
+# The README's run command as a user on a fresh machine runs it: no display, and a Wine
+# prefix of its own made afresh; its screenshot must show the main window.
+RUN_CHECK="$BUILD/run-check"
+rm -rf "$RUN_CHECK"
+echo "Run command: scripts/run.sh (log: $RUN_CHECK/logs)"
+env -u DISPLAY WINEPREFIX="$RUN_CHECK/wineprefix" TWINSEEK_LOGS="$RUN_CHECK/logs" \
+  bash "$ROOT/scripts/run.sh" >"$RUN_CHECK.log" 2>&1 || { cat "$RUN_CHECK.log"; status=1; }
 if [ -f "$ROOT/fuzz/run.sh" ]; then
   bash "$ROOT/fuzz/run.sh" || status=$?
 fi

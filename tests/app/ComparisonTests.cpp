@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "FileSys.h"
 #include "MainFormFixture.h"
 #include "TestFiles.h"
+#include "WinText.h"
 
 namespace {
 
@@ -126,6 +130,19 @@ TEST_F(MainFormTest, HiddenSystemFilesAndSubfoldersAreNotRead) {
   EXPECT_EQ(Rows(), (::Rows{{"", ""}}));
 }
 
+TEST_F(MainFormTest, ReadOnlyFilesAreReadAndListed) {
+  TempFolder dir;
+  std::string first = dir.Write("a", "twin");
+  dir.Write("b", "twin");
+  std::string third = dir.Write("c", "twin");
+  ASSERT_TRUE(FileSetAttr(first, faReadOnly));
+  ASSERT_TRUE(FileSetAttr(third, faReadOnly | faArchive));
+  ASSERT_TRUE(FileGetAttr(first) & faReadOnly);
+  Compare({dir.Path()});
+  EXPECT_EQ(Rows(),
+            (::Rows{{dir / "a", dir / "b"}, {dir / "a", dir / "c"}, {dir / "b", dir / "c"}}));
+}
+
 TEST_F(MainFormTest, AFileHeldOpenByAnotherProgramIsSkippedSilently) {
   TempFolder dir;
   dir.Write("a", "twin");
@@ -216,35 +233,72 @@ TEST_F(MainFormTest, ASecondComparisonSeesANewFile) {
 }
 
 namespace {
-// Clicks a button from within the comparison's event processing once the scan has read at
-// least `after` files.
-struct ClickWhenRead {
-  static inline TMainForm* form;
-  static inline TButton* button;
-  static inline std::size_t after;
-  static inline bool clicked;
-  static void Arm(TMainForm* f, TButton* b, std::size_t n) {
-    form = f;
-    button = b;
-    after = n;
-    clicked = false;
-    SetTimer(nullptr, 0, 10, OnTimer);
+// Looks at a comparison from within its processing of events (a timer fires there): once
+// the reading has recorded `after` files it runs the action once, and every time it looks
+// it notes how many files have been read, so that a test sees whether the reading went on
+// after the action.
+class ReadingWatch {
+ public:
+  ReadingWatch(TMainForm* form, std::size_t after, std::function<void()> action)
+      : form_(form), after_(after), action_(std::move(action)) {
+    current_ = this;
+    timer_ = SetTimer(nullptr, 0, 10, Look);
   }
-  static void CALLBACK OnTimer(HWND, UINT, UINT_PTR id, DWORD) {
-    if (clicked || !form->FileList || form->FileList->size() < after) return;
-    clicked = true;
-    KillTimer(nullptr, id);
-    SendMessageA(static_cast<HWND>(button->Handle()), BM_CLICK, 0, 0);
+  ~ReadingWatch() {
+    KillTimer(nullptr, timer_);
+    current_ = nullptr;
   }
+  bool Acted() const { return acted_; }
+  std::size_t ReadAtAction() const { return readAtAction_; }
+  std::size_t LastSeenRead() const { return lastSeenRead_; }
+
+ private:
+  static void CALLBACK Look(HWND, UINT, UINT_PTR, DWORD) {
+    ReadingWatch* self = current_;
+    if (!self || !self->form_->FileList) return;
+    self->lastSeenRead_ = self->form_->FileList->size();
+    if (self->acted_ || self->lastSeenRead_ < self->after_) return;
+    self->acted_ = true;
+    self->readAtAction_ = self->lastSeenRead_;
+    self->action_();
+  }
+
+  static inline ReadingWatch* current_ = nullptr;
+  TMainForm* form_;
+  std::size_t after_;
+  std::function<void()> action_;
+  UINT_PTR timer_ = 0;
+  bool acted_ = false;
+  std::size_t readAtAction_ = 0, lastSeenRead_ = 0;
 };
+
+void ClickButton(TButton* button) {
+  SendMessageA(static_cast<HWND>(button->Handle()), BM_CLICK, 0, 0);
+}
+
+// Enough files that reading them takes a while: either two contents, every other file
+// having the same, or one content for each two files in a row.
+enum class Twins { Alternating, InPairs };
+void WriteManyFiles(const TempFolder& dir, int count, Twins twins) {
+  for (int i = 0; i < count; ++i)
+    dir.Write("f" + std::to_string(10000 + i),
+              "twin " + std::to_string(twins == Twins::Alternating ? i % 2 : i / 2));
+}
+
+// Whether the result list is reset and empty: one row whose cells are blank.
+bool ListIsEmpty(const Rows& rows) {
+  return rows.size() == 1 && rows[0] == std::pair<std::string, std::string>{};
+}
 }  // namespace
 
 TEST_F(MainFormTest, PressingCompareDuringTheReadingStopsItAndListsWhatWasRead) {
   TempFolder dir;
-  for (int i = 0; i < 1500; ++i) dir.Write("f" + std::to_string(10000 + i), "twin " + std::to_string(i % 2));
-  ClickWhenRead::Arm(form, form->btnCompare, 4);
+  WriteManyFiles(dir, 1500, Twins::Alternating);
+  ReadingWatch watch(form, 4, [this] { ClickButton(form->btnCompare); });
   Compare({dir.Path()});
-  ASSERT_TRUE(ClickWhenRead::clicked);
+  ASSERT_TRUE(watch.Acted());
+  // The file in progress was the last one read.
+  EXPECT_EQ(watch.LastSeenRead(), watch.ReadAtAction());
   ::Rows rows = Rows();
   // k files of each content read before the stop give k(k-1)/2 rows apiece.
   ASSERT_GE(rows.size(), 2u);
@@ -257,15 +311,143 @@ TEST_F(MainFormTest, PressingCompareDuringTheReadingStopsItAndListsWhatWasRead) 
 
 TEST_F(MainFormTest, TheExitButtonEndsTheReadingAndNothingMoreIsRead) {
   TempFolder dir;
-  for (int i = 0; i < 1500; ++i) dir.Write("f" + std::to_string(10000 + i), "twin");
-  ClickWhenRead::Arm(form, form->btnExit, 3);
+  WriteManyFiles(dir, 1500, Twins::InPairs);
+  ReadingWatch watch(form, 3, [this] { ClickButton(form->btnExit); });
   Compare({dir.Path()});
-  ASSERT_TRUE(ClickWhenRead::clicked);
+  ASSERT_TRUE(watch.Acted());
   EXPECT_EQ(form->ModalResult(), 1);
+  EXPECT_EQ(watch.LastSeenRead(), watch.ReadAtAction());
   // The program is closing: candidates are not confirmed, so no pair is listed.
-  EXPECT_EQ(Rows(), (::Rows{{"", ""}}));
+  EXPECT_TRUE(ListIsEmpty(Rows())) << Rows().size() << " rows";
   EXPECT_EQ(form->btnCompare->Caption(), "Запустить сравнение");
   EXPECT_FALSE(CompareRunning);
+}
+
+namespace {
+// Records the texts that the status text shows during a comparison, each when it is set
+// while the status text is on screen, by sitting in front of its window procedure.
+class StatusTextLog {
+ public:
+  explicit StatusTextLog(TStaticText* text) : window_(static_cast<HWND>(text->Handle())) {
+    current_ = this;
+    previous_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Proc)));
+  }
+  ~StatusTextLog() {
+    SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_));
+    current_ = nullptr;
+  }
+  // The texts shown while the window was visible, in order, a repeated text once.
+  const std::vector<std::string>& Shown() const { return shown_; }
+
+ private:
+  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM w, LPARAM l) {
+    StatusTextLog* self = current_;
+    LRESULT result = CallWindowProcW(self->previous_, window, message, w, l);
+    if (message == WM_SETTEXT && IsWindowVisible(window)) {
+      wchar_t text[1024] = {};
+      int n = GetWindowTextW(window, text, 1024);
+      std::string utf8 = WideToUtf8(text, n);
+      if (self->shown_.empty() || self->shown_.back() != utf8) self->shown_.push_back(utf8);
+    }
+    return result;
+  }
+
+  static inline StatusTextLog* current_ = nullptr;
+  HWND window_;
+  WNDPROC previous_ = nullptr;
+  std::vector<std::string> shown_;
+};
+}  // namespace
+
+TEST_F(MainFormTest, TheStatusTextNamesEachFolderWhileItIsRead) {
+  TempFolder dir;
+  std::string first = dir.MakeFolder("Первая");
+  std::string second = dir.MakeFolder("second");
+  dir.Write("Первая\\a", "twin");
+  dir.Write("Первая\\b", "twin");
+  dir.Write("second\\c", "other");
+  std::vector<std::string> lines = {first, second + "\\"};
+  std::vector<std::string> expected = {"Просмотр папки\r\n" + first, "Просмотр папки\r\n" + second};
+  // A drive's root keeps its backslash.
+  if (DirectoryExists("T:\\")) {
+    lines.push_back("T:\\");
+    expected.push_back("Просмотр папки\r\nT:\\");
+  }
+  expected.push_back("Сравнение файлов...");
+  StatusTextLog log(form->stInfo);
+  Compare(lines);
+  EXPECT_EQ(log.Shown(), expected);
+  EXPECT_FALSE(form->stInfo->Visible());
+}
+
+TEST_F(MainFormTest, ClosingTheWindowInAnyWayEndsTheReadingAtOnce) {
+  TempFolder dir;
+  WriteManyFiles(dir, 1500, Twins::InPairs);
+  HWND window = static_cast<HWND>(form->Handle());
+  struct Case {
+    const char* name;
+    std::function<void()> close;
+  } cases[] = {
+      {"close box", [&] { SendMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+      {"Alt+F4", [&] { SendMessageW(window, WM_SYSKEYDOWN, VK_F4, KF_ALTDOWN << 16); }},
+      {"WM_CLOSE", [&] { PostMessageW(window, WM_CLOSE, 0, 0); }},
+      {"menu command", [&] { form->N7->Click(); }},
+      {"Exit button", [&] { ClickButton(form->btnExit); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    form->SetModalResult(0);
+    form->Show();
+    ReadingWatch watch(form, 3, c.close);
+    Compare({dir.Path()});
+    ASSERT_TRUE(watch.Acted());
+    EXPECT_FALSE(form->Visible());
+    // Not one file more is read, and the closing program confirms no candidates.
+    EXPECT_EQ(watch.LastSeenRead(), watch.ReadAtAction());
+    EXPECT_TRUE(ListIsEmpty(Rows())) << Rows().size() << " rows";
+    EXPECT_FALSE(CompareRunning);
+  }
+  // A close that came during an earlier comparison does not cut the next one short.
+  TempFolder small;
+  small.Write("a", "twin");
+  small.Write("b", "twin");
+  form->SetModalResult(0);
+  form->Show();
+  Compare({small.Path()});
+  EXPECT_EQ(Rows(), (::Rows{{small / "a", small / "b"}}));
+}
+
+// In a process of its own (a death test), since the end of the message loop cannot be
+// undone: the window is the application's main window there, and its close box ends the
+// reading after the file in progress and then the message loop, long before the last file.
+TEST_F(MainFormTest, TheCloseBoxDuringAComparisonEndsTheProgramAtOnce) {
+  EXPECT_EXIT(
+      {
+        std::size_t readAfterClose = 0;
+        bool closed = false;
+        {
+          TempFolder dir;
+          WriteManyFiles(dir, 1500, Twins::InPairs);
+          delete form;  // the fixture's window, which is not the main window
+          form = nullptr;
+          TMainForm* main = nullptr;
+          Application->CreateForm(&main);
+          MainForm = main;
+          main->mmDirs->Lines()->SetLines({dir.Path()});
+          HWND window = static_cast<HWND>(main->Handle());
+          ReadingWatch watch(main, 3,
+                             [window] { SendMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0); });
+          PostMessageW(static_cast<HWND>(main->btnCompare->Handle()), BM_CLICK, 0, 0);
+          Application->Run();
+          closed = watch.Acted();
+          readAfterClose = watch.LastSeenRead() - watch.ReadAtAction();
+        }
+        std::fprintf(stderr, "closed: %d, files read after the close: %zu\n", closed,
+                     readAfterClose);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "closed: 1, files read after the close: 0\n");
 }
 
 TEST_F(MainFormTest, AStopDuringTheConfirmationListsOnlyPairsAlreadyConfirmed) {

@@ -71,6 +71,49 @@ TEST_F(MainFormTest, ControlsStandWhereTheFormResourcePutsThem) {
   EXPECT_EQ(form->Caption(), "Поиск файлов идентичных по содержимому");
 }
 
+namespace {
+// Whether a text drawn in a font fits an area of the given size as the control draws it:
+// wrapped at the area's width when the control wraps, and with every line's glyphs inside
+// (the last line's descent may fall outside, as with the system's own controls).
+struct TextFit {
+  int Width = 0, InkHeight = 0;
+};
+TextFit MeasureText(TFont* font, const std::string& text, int areaWidth, bool wraps) {
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, static_cast<HFONT>(font->Handle()));
+  TEXTMETRICW metrics = {};
+  GetTextMetricsW(dc, &metrics);
+  RECT r = {0, 0, wraps ? areaWidth : 0, 0};
+  std::wstring wide = Utf8ToWide(text);
+  DrawTextW(dc, wide.c_str(), -1, &r, DT_CALCRECT | DT_NOPREFIX | (wraps ? DT_WORDBREAK : 0));
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  return {r.right - r.left, r.bottom - r.top - metrics.tmDescent};
+}
+}  // namespace
+
+TEST_F(MainFormTest, EveryTextAtStartUpFitsItsControl) {
+  // The check box's own box and the gap after it come before its text.
+  const int checkBoxMark = GetSystemMetrics(SM_CXMENUCHECK) + 4;
+  struct Case {
+    TControl* control;
+    bool wraps;
+    int beforeText;
+  } cases[] = {
+      {form->lFolders, false, 0},   {form->lFileList, false, 0},
+      {form->lCopyright, false, 0}, {form->stKeyHint, true, 0},
+      {form->stInfo, true, 0},      {form->cbConfirmDelete, false, checkBoxMark},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.control->Name() + ": " + c.control->Caption());
+    ASSERT_FALSE(c.control->Caption().empty());
+    int width = c.control->ClientWidth() - c.beforeText;
+    TextFit fit = MeasureText(c.control->Font(), c.control->Caption(), width, c.wraps);
+    EXPECT_LE(fit.Width, width);
+    EXPECT_LE(fit.InkHeight, c.control->ClientHeight());
+  }
+}
+
 TEST_F(MainFormTest, TabOrderFontsAndColoursFollowTheTables) {
   EXPECT_EQ(form->mmDirs->TabOrder(), 0);
   EXPECT_EQ(form->bAddFolder->TabOrder(), 1);

@@ -1,5 +1,6 @@
 // The pairing's parts on their own: candidate groups, the row order against every pair
-// tested, the cost of confirming a group, and the check for another copy of a file.
+// tested, the cost of confirming a group, file identity however the files are opened, and
+// the check for another copy of a file.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -113,4 +114,29 @@ TEST(SeparateCopy, IsAnotherFileWithTheSameBytesNow) {
   for (const Case& c : cases) EXPECT_EQ(IsSeparateCopy(c.path, c.other), c.separateCopy) << c.other;
   // Another name of the same file is no copy: the content goes with the file.
   if (linked) EXPECT_FALSE(IsSeparateCopy(file, hardLink));
+}
+
+TEST(Confirmation, TwoNamesOfOneFileCountOnceHoweverTheFilesAreOpened) {
+  TempFolder dir;
+  std::string file = dir.Write("a", "same content");
+  std::string link = dir / "a-link";
+  if (!CreateHardLinkA(link.c_str(), file.c_str(), nullptr))
+    GTEST_SKIP() << "hard links are not available here";
+  std::vector<TFileRec> records = {
+      {file, 12, 0}, {link, 12, 0}, {dir.Write("b", "same content"), 12, 0}};
+  struct Case {
+    const char* name;
+    TContentConfirmer::TOpener open;
+  } cases[] = {
+      // With shared opening both names open side by side, so only their identity tells.
+      {"shared", TFileHandle::OpenRead},
+      {"exclusive", TFileHandle::OpenExclusive},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TContentConfirmer confirmer([] { return true; }, c.open);
+    std::vector<TRecordClass> classes;
+    ASSERT_TRUE(confirmer.Confirm(records, {0, 1, 2}, &classes));
+    EXPECT_EQ(classes, (std::vector<TRecordClass>{{0, 2}}));
+  }
 }
