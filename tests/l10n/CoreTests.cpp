@@ -173,6 +173,9 @@ TEST_F(CoreTest, TheEmptyFolderIsTheCurrentOneAndSearchedEveryTime) {
   core->SetLangsDir("");
   EXPECT_EQ(Languages(*core), std::vector<std::string>{"fi"});
   EXPECT_EQ(LoadedMarker(*core), "fi");
+  // The store names its file relative to this folder, and a store released once its file is
+  // gone makes the file anew: it is released here, while the file is still there.
+  core->SetCurrentLang("");
 }
 
 TEST_F(CoreTest, ARelativeFolderIsResolvedAtEachUse) {
