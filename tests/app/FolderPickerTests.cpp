@@ -422,6 +422,19 @@ TEST_F(FolderPickerTest, ALongFolderIsShownShortenedAndPickedInFull) {
   EXPECT_EQ(folder, deep);
 }
 
+TEST_F(FolderPickerTest, AFolderFullOfAmpersandsIsShortenedAsTheLabelDrawsIt) {
+  TempFolder dir;
+  const std::string ampersands(10, '&');
+  std::string deep = dir.MakeFolder(ampersands + "\\" + ampersands + "\\" + ampersands);
+  picker->lbDirectory->SetDirectory(deep);
+  ShowPicker();
+  std::string shown = picker->lDir->Caption();
+  EXPECT_NE(shown.find("..."), std::string::npos) << shown;
+  EXPECT_LE(picker->lDir->Width(), picker->lbDirectory->Width()) << shown;
+  std::string path = ArtifactFolder() + "\\picker-ampersands.png";
+  EXPECT_TRUE(SaveWindowScreenshot(picker->Handle(), path));
+}
+
 // ---- Modal picks
 
 TEST_F(FolderPickerTest, EnterInTheListPicksItsCurrentFolderNotTheSelectedEntry) {
