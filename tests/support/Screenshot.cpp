@@ -168,6 +168,15 @@ std::string EncodePng(int width, int height, const std::string& rgb) {
   return png;
 }
 
+int DifferingPixels(const WindowPixels& a, const WindowPixels& b) {
+  if (a.Width != b.Width || a.Height != b.Height) return std::max(a.Width * a.Height, b.Width * b.Height);
+  int differing = 0;
+  for (int y = 0; y < a.Height; ++y)
+    for (int x = 0; x < a.Width; ++x)
+      if (a.At(x, y) != b.At(x, y)) ++differing;
+  return differing;
+}
+
 bool SavePixels(const WindowPixels& pixels, const std::string& path) {
   try {
     WriteWholeFile(path, EncodePng(pixels.Width, pixels.Height, pixels.Rgb));

@@ -23,6 +23,8 @@ bool CaptureWindowAsPainted(void* hwnd, WindowPixels* pixels);
 // Captures the window as it is on screen, child windows included, and writes it as a PNG.
 // False when the window cannot be captured or the file cannot be written.
 bool SaveWindowScreenshot(void* hwnd, const std::string& path);
+// How many pixels of two captures differ; every pixel when their sizes differ.
+int DifferingPixels(const WindowPixels& a, const WindowPixels& b);
 // Writes captured pixels as a PNG; false when the file cannot be written.
 bool SavePixels(const WindowPixels& pixels, const std::string& path);
 
