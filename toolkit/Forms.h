@@ -98,6 +98,7 @@ class TCustomForm : public TScrollingWinControl {
   void ApplyPosition();
   void SizeWindowToClient();
   void FocusFirstControl();
+  void Activated(bool active);
 
   int clientWidth_ = 0;
   int clientHeight_ = 0;
@@ -110,6 +111,8 @@ class TCustomForm : public TScrollingWinControl {
   bool modal_ = false;
   bool shownOnce_ = false;
   TWinControl* activeControl_ = nullptr;
+  // The window of the control that had the keyboard when the form lost activation.
+  void* focusBeforeDeactivation_ = nullptr;
 };
 
 class TForm : public TCustomForm {

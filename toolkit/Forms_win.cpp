@@ -205,6 +205,29 @@ void TCustomForm::FocusFirstControl() {
     ::SetFocus(first);
 }
 
+// A form that a modal dialog or another window took activation from gets its focused
+// control back, as the system's dialogs do; the system itself would give the keyboard to the
+// form's own window, where no key does anything.
+void TCustomForm::Activated(bool active) {
+  HWND form = Hwnd(Handle());
+  if (!active) {
+    HWND focus = GetFocus();
+    if (focus && IsChild(form, focus)) focusBeforeDeactivation_ = focus;
+    return;
+  }
+  HWND focus = static_cast<HWND>(focusBeforeDeactivation_);
+  focusBeforeDeactivation_ = nullptr;
+  // A control that has gone, or is hidden or disabled by now (the grid's editor closes as it
+  // loses the keyboard), hands the focus to the nearest parent that can take it.
+  while (focus && IsWindow(focus) && IsChild(form, focus) &&
+         !(IsWindowVisible(focus) && IsWindowEnabled(focus)))
+    focus = GetParent(focus);
+  if (focus && IsWindow(focus) && IsChild(form, focus))
+    ::SetFocus(focus);
+  else if (!IsChild(form, GetFocus()))
+    FocusFirstControl();
+}
+
 void TCustomForm::DoShow() {
   if (OnShow) OnShow(this);
 }
@@ -306,6 +329,11 @@ void TCustomForm::WndProc(TMessage& m) {
     case WM_SIZE:
       TScrollingWinControl::WndProc(m);
       if (OnResize && m.WParam != SIZE_MINIMIZED) OnResize(this);
+      return;
+    case WM_ACTIVATE:
+      TScrollingWinControl::WndProc(m);
+      // A minimised form takes no keyboard input; it gets the focus when it is restored.
+      if (HIWORD(m.WParam) == 0) Activated(LOWORD(m.WParam) != WA_INACTIVE);
       return;
   }
   TScrollingWinControl::WndProc(m);

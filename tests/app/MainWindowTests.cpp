@@ -6,11 +6,15 @@
 
 #include <commctrl.h>
 
+#include <functional>
+
 #include "DialogWatcher.h"
+#include "FileSys.h"
 #include "MainFormFixture.h"
 #include "Screenshot.h"
 #include "TestFiles.h"
 #include "WinText.h"
+#include "uSelDir.h"
 
 namespace {
 void Click(TWinControl* button) {
@@ -117,6 +121,76 @@ TEST_F(MainFormTest, TheFolderListHasTheFocusFirstAndTabMovesItInTabOrder) {
     EXPECT_TRUE(IsDialogMessageW(static_cast<HWND>(form->Handle()), &tab));
     EXPECT_EQ(GetFocus(), static_cast<HWND>(next->Handle())) << "expected " << next->Name();
   }
+}
+
+namespace {
+// Closes the folder picker from inside its modal loop, as Escape would.
+void CALLBACK CancelPicker(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  if (frmSelectDir->Visible()) frmSelectDir->SetModalResult(mrCancel);
+}
+}  // namespace
+
+// Every modal dialog over the main window gives the keyboard back to the control that had
+// it, so that DEL, Space and the arrows work again without a click.
+TEST_F(MainFormTest, AfterEveryDialogTheFocusReturnsToTheControlThatHadIt) {
+  frmSelectDir = new TfrmSelectDir(Application);
+  frmSelectDir->ReadFormResource();
+  TempFolder dir;
+  const std::string file = dir.Write("kept.txt", "content");
+  struct Case {
+    const char* name;
+    TWinControl* focused;
+    std::function<void()> dialog;
+  } cases[] = {
+      {"the warning of an empty folder list", form->cbConfirmDelete,
+       [&] {
+         DialogWatcher ok;
+         form->mmDirs->Lines()->Clear();
+         form->aCompare->Execute();
+       }},
+      {"an error box", form->mmDirs,
+       [] {
+         DialogWatcher ok;
+         Application->ShowException(Exception("Unable to write to C:\\x.ini"));
+       }},
+      {"the folder picker", form->sgFiles,
+       [] {
+         SetTimer(nullptr, 0, 100, &CancelPicker);
+         MainForm->aAddFolder->Execute();
+       }},
+      {"the delete confirmation", form->sgFiles,
+       [&] {
+         form->sgFiles->SetCells(0, 0, file);
+         form->sgFiles->SetCol(0);
+         form->sgFiles->SetRow(0);
+         DialogWatcher no([](const SeenDialog&) { return 7; });
+         form->aDeleteFile->Execute();
+       }},
+      // The editor closes as it loses the keyboard; the grid under it takes the keyboard back.
+      {"the delete confirmation over an open editor", form->sgFiles,
+       [&] {
+         form->sgFiles->SetEditorMode(true);
+         ASSERT_EQ(GetFocus(), static_cast<HWND>(form->sgFiles->EditorHandle()));
+         DialogWatcher no([](const SeenDialog&) { return 7; });
+         form->aDeleteFile->Execute();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetForegroundWindow(static_cast<HWND>(form->Handle()));
+    c.focused->SetFocus();
+    Application->ProcessMessages();
+    ASSERT_EQ(GetFocus(), static_cast<HWND>(c.focused->Handle()));
+    c.dialog();
+    Application->ProcessMessages();
+    EXPECT_EQ(GetActiveWindow(), static_cast<HWND>(form->Handle()));
+    EXPECT_EQ(GetFocus(), static_cast<HWND>(c.focused->Handle()));
+  }
+  EXPECT_TRUE(FileExists(file));
+  EXPECT_TRUE(SaveWindowScreenshot(form->Handle(), ArtifactFolder() + "\\focus-after-dialogs.png"));
+  delete frmSelectDir;
+  frmSelectDir = nullptr;
 }
 
 namespace {
