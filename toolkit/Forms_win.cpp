@@ -29,6 +29,37 @@ const TClassInfo& TScrollingWinControl::StaticClass() {
   return info;
 }
 
+const TClassInfo& TSizeConstraints::StaticClass() {
+  static const TClassInfo info =
+      TClassBuilder<TSizeConstraints>("TSizeConstraints", TPersistent::StaticClass())
+          .Integer("MinWidth", &TSizeConstraints::MinWidth, &TSizeConstraints::SetMinWidth, 0)
+          .Integer("MinHeight", &TSizeConstraints::MinHeight, &TSizeConstraints::SetMinHeight, 0)
+          .Integer("MaxWidth", &TSizeConstraints::MaxWidth, &TSizeConstraints::SetMaxWidth, 0)
+          .Integer("MaxHeight", &TSizeConstraints::MaxHeight, &TSizeConstraints::SetMaxHeight, 0);
+  return info;
+}
+
+int TSizeConstraints::Constrain(int value, int min, int max) {
+  if (max > 0) value = std::min(value, max);
+  return std::max(value, min);
+}
+
+void TSizeConstraints::Change(int& field, int value) {
+  if (value == field) return;
+  field = value;
+  if (OnChange) OnChange(this);
+}
+
+void TSizeConstraints::Assign(TPersistent* source) {
+  auto* other = ObjectAs<TSizeConstraints>(source);
+  if (!other) return TPersistent::Assign(source);
+  minWidth_ = other->minWidth_;
+  minHeight_ = other->minHeight_;
+  maxWidth_ = other->maxWidth_;
+  maxHeight_ = other->maxHeight_;
+  if (OnChange) OnChange(this);
+}
+
 const TClassInfo& TCustomForm::StaticClass() {
   static const TClassInfo info =
       TClassBuilder<TCustomForm>("TCustomForm", TScrollingWinControl::StaticClass())
@@ -38,6 +69,7 @@ const TClassInfo& TCustomForm::StaticClass() {
           .Object("Menu", &TCustomForm::Menu, &TCustomForm::SetMenu)
           .Integer("PixelsPerInch", &TCustomForm::PixelsPerInch, &TCustomForm::SetPixelsPerInch)
           .Bool("Scaled", &TCustomForm::Scaled, &TCustomForm::SetScaled)
+          .Object("Constraints", &TCustomForm::Constraints)
           .Object("ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl)
           .Event("OnCreate", &TCustomForm::OnCreate)
           .Event("OnDestroy", &TCustomForm::OnDestroy)
@@ -48,7 +80,9 @@ const TClassInfo& TCustomForm::StaticClass() {
   return info;
 }
 
-TCustomForm::TCustomForm(TComponent* owner) : TScrollingWinControl(owner) {
+TCustomForm::TCustomForm(TComponent* owner)
+    : TScrollingWinControl(owner), constraints_(new TSizeConstraints) {
+  constraints_->OnChange = [this](TObject*) { ApplyConstraints(); };
   SetVisible(false);
   SetParentFont(false);
   SetParentColor(false);
@@ -58,6 +92,7 @@ TCustomForm::TCustomForm(TComponent* owner) : TScrollingWinControl(owner) {
 TCustomForm::~TCustomForm() {
   if (OnDestroy) OnDestroy(this);
   if (Screen) Screen->RemoveForm(this);
+  delete constraints_;
 }
 
 void TCustomForm::ReadFormResource() { ReadComponentResource(this, UpperCase(ClassName())); }
@@ -72,6 +107,11 @@ void TCustomForm::Loaded() {
     Font()->SetHeight(MulDiv(Font()->Height(), dpi, pixelsPerInch_));
     clientWidth_ = MulDiv(cw, dpi, pixelsPerInch_);
     clientHeight_ = MulDiv(ch, dpi, pixelsPerInch_);
+    TSizeConstraints& c = *constraints_;
+    c.SetMinWidth(MulDiv(c.MinWidth(), dpi, pixelsPerInch_));
+    c.SetMinHeight(MulDiv(c.MinHeight(), dpi, pixelsPerInch_));
+    c.SetMaxWidth(MulDiv(c.MaxWidth(), dpi, pixelsPerInch_));
+    c.SetMaxHeight(MulDiv(c.MaxHeight(), dpi, pixelsPerInch_));
     for (int i = 0; i < ControlCount(); ++i) Controls(i)->UpdateAnchorRules();
   }
   if (OnCreate) OnCreate(this);
@@ -96,6 +136,8 @@ void TCustomForm::SetClientHeight(int v) {
 }
 
 void TCustomForm::SetBounds(int left, int top, int width, int height) {
+  width = constraints_->ConstrainWidth(width);
+  height = constraints_->ConstrainHeight(height);
   bool resized = width != Width() || height != Height();
   TScrollingWinControl::SetBounds(left, top, width, height);
   if (HandleAllocated()) {
@@ -110,6 +152,14 @@ void TCustomForm::SetBounds(int left, int top, int width, int height) {
     clientWidth_ = std::max<int>(0, width - (frame.right - frame.left));
     clientHeight_ = std::max<int>(0, height - (frame.bottom - frame.top));
   }
+}
+
+// A window smaller or larger than new limits is brought within them at once.
+void TCustomForm::ApplyConstraints() {
+  if (HasState(csLoading)) return;
+  int width = constraints_->ConstrainWidth(Width());
+  int height = constraints_->ConstrainHeight(Height());
+  if (width != Width() || height != Height()) SetBounds(Left(), Top(), width, height);
 }
 
 void TCustomForm::SizeWindowToClient() {
@@ -330,6 +380,18 @@ void TCustomForm::WndProc(TMessage& m) {
       TScrollingWinControl::WndProc(m);
       if (OnResize && m.WParam != SIZE_MINIMIZED) OnResize(this);
       return;
+    case WM_GETMINMAXINFO: {
+      TScrollingWinControl::WndProc(m);
+      // The limits hold for sizing with the mouse and the keyboard as well.
+      auto* info = reinterpret_cast<MINMAXINFO*>(m.LParam);
+      const TSizeConstraints& c = *constraints_;
+      info->ptMinTrackSize.x = std::max<LONG>(info->ptMinTrackSize.x, c.MinWidth());
+      info->ptMinTrackSize.y = std::max<LONG>(info->ptMinTrackSize.y, c.MinHeight());
+      if (c.MaxWidth() > 0) info->ptMaxTrackSize.x = c.MaxWidth();
+      if (c.MaxHeight() > 0) info->ptMaxTrackSize.y = c.MaxHeight();
+      m.Result = 0;
+      return;
+    }
     case WM_ACTIVATE:
       TScrollingWinControl::WndProc(m);
       // A minimised form takes no keyboard input; it gets the focus when it is restored.

@@ -7,6 +7,7 @@
 #include <commctrl.h>
 
 #include <functional>
+#include <vector>
 
 #include "DialogWatcher.h"
 #include "FileSys.h"
@@ -259,6 +260,9 @@ TEST_F(MainFormTest, ButtonsAndMenuItemsShowTheirActions) {
 }
 
 TEST_F(MainFormTest, ColumnsShareTheGridWidthLessTwentyAfterEveryResize) {
+  // The formula holds below the window's minimum width too; the minimum is lifted so that
+  // the grid can be made as narrow as this check needs.
+  form->Constraints()->SetMinWidth(0);
   SetGridClientWidth(form, 420);
   EXPECT_EQ(form->sgFiles->ColWidths(0), 200);
   EXPECT_EQ(form->sgFiles->ColWidths(1), 200);
@@ -273,6 +277,58 @@ TEST_F(MainFormTest, ColumnsShareTheGridWidthLessTwentyAfterEveryResize) {
   // The anchored controls keep their distances to the edges.
   EXPECT_EQ(form->ClientWidth() - form->stKeyHint->Left() - form->stKeyHint->Width(), 9);
   EXPECT_EQ(form->ClientWidth() - form->stCount->Left() - form->stCount->Width(), 9);
+}
+
+namespace {
+bool Overlap(const TControl* a, const TControl* b) {
+  return a->Left() < b->Left() + b->Width() && b->Left() < a->Left() + a->Width() &&
+         a->Top() < b->Top() + b->Height() && b->Top() < a->Top() + a->Height();
+}
+
+int LineHeight(TWinControl* control) {
+  HWND window = static_cast<HWND>(control->Handle());
+  HDC dc = GetDC(window);
+  HGDIOBJ old = SelectObject(dc, static_cast<HFONT>(control->Font()->Handle()));
+  TEXTMETRICW tm;
+  GetTextMetricsW(dc, &tm);
+  SelectObject(dc, old);
+  ReleaseDC(window, dc);
+  return static_cast<int>(tm.tmHeight);
+}
+}  // namespace
+
+// Asked for far less, by the program or by the mouse, the window stops at a size where every
+// control is whole, inside the window and apart from the others.
+TEST_F(MainFormTest, AtItsSmallestTheWindowKeepsEveryControlWholeAndApart) {
+  const TSizeConstraints* limits = form->Constraints();
+  ASSERT_GT(limits->MinWidth(), 0);
+  ASSERT_GT(limits->MinHeight(), 0);
+  MINMAXINFO info = {};
+  SendMessageW(static_cast<HWND>(form->Handle()), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+  EXPECT_EQ(info.ptMinTrackSize.x, limits->MinWidth());
+  EXPECT_EQ(info.ptMinTrackSize.y, limits->MinHeight());
+  form->SetBounds(form->Left(), form->Top(), 300, 200);
+  Application->ProcessMessages();
+  RECT window;
+  GetWindowRect(static_cast<HWND>(form->Handle()), &window);
+  EXPECT_EQ(window.right - window.left, limits->MinWidth());
+  EXPECT_EQ(window.bottom - window.top, limits->MinHeight());
+  EXPECT_TRUE(SaveWindowScreenshot(form->Handle(), ArtifactFolder() + "\\main-window-smallest.png"));
+
+  std::vector<TControl*> shown;
+  for (int i = 0; i < form->ControlCount(); ++i)
+    if (form->Controls(i)->Visible()) shown.push_back(form->Controls(i));
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const TControl* c = shown[i];
+    EXPECT_TRUE(c->Left() >= 0 && c->Top() >= 0 && c->Left() + c->Width() <= form->ClientWidth() &&
+                c->Top() + c->Height() <= form->ClientHeight())
+        << c->Name() << " leaves the window";
+    for (std::size_t j = i + 1; j < shown.size(); ++j)
+      EXPECT_FALSE(Overlap(c, shown[j])) << c->Name() << " covers " << shown[j]->Name();
+  }
+  // The two lists stay lists: the folder list shows four lines, the result list ten rows.
+  EXPECT_GE(form->mmDirs->ClientHeight(), 4 * LineHeight(form->mmDirs));
+  EXPECT_GE(form->sgFiles->VisibleRowCount(), 10);
 }
 
 TEST_F(MainFormTest, TypedTextOfAnyScriptReachesTheFolderListWhole) {

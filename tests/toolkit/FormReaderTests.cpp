@@ -1,6 +1,10 @@
 // Form resources read into real forms: classes by name, properties in order, references
 // resolved after reading (also across forms), events bound by name, then Loaded; and errors
 // that name the form and the line.
+#include <windows.h>
+// The toolkit's class registry has a RegisterClass of its own.
+#undef RegisterClass
+
 #include <gtest/gtest.h>
 
 #include "ActnList.h"
@@ -132,6 +136,41 @@ TEST(FormReader, AnchorsAreTakenAgainstTheClientAreaOfTheResource) {
   Application->ProcessMessages();
   EXPECT_EQ(form.bGo->Left(), 300);  // 200 + the 100 pixels the window grew by
   EXPECT_EQ(form.bGo->Top(), 210);
+  form.Hide();
+}
+
+TEST(FormReader, SizeLimitsHoldForTheProgramTheMouseAndLaterChanges) {
+  RegisterClass(TRecordingLabel::StaticClass());
+  TSampleForm form(nullptr);
+  std::string text = kSample;
+  text.insert(text.find("  ClientWidth"), "  Constraints.MinWidth = 250\n  Constraints.MaxHeight = 400\n");
+  ReadComponentText(&form, text, "TSAMPLEFORM");
+  form.Show();
+  Application->ProcessMessages();
+  const TSizeConstraints* limits = form.Constraints();
+  EXPECT_EQ(limits->MinWidth(), 250);
+  EXPECT_EQ(limits->MaxHeight(), 400);
+  struct Case {
+    int width, height;  // asked for
+    int expectedWidth, expectedHeight;
+  } cases[] = {{100, 100, 250, 100}, {600, 900, 600, 400}, {260, 390, 260, 390}};
+  for (const Case& c : cases) {
+    form.SetBounds(form.Left(), form.Top(), c.width, c.height);
+    RECT window;
+    GetWindowRect(static_cast<HWND>(form.Handle()), &window);
+    EXPECT_EQ(window.right - window.left, c.expectedWidth) << c.width;
+    EXPECT_EQ(window.bottom - window.top, c.expectedHeight) << c.height;
+    EXPECT_EQ(form.Width(), c.expectedWidth);
+    EXPECT_EQ(form.Height(), c.expectedHeight);
+  }
+  // Sizing with the mouse asks the window for its limits.
+  MINMAXINFO info = {};
+  SendMessageW(static_cast<HWND>(form.Handle()), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+  EXPECT_EQ(info.ptMinTrackSize.x, 250);
+  EXPECT_EQ(info.ptMaxTrackSize.y, 400);
+  // A window outside new limits is brought within them at once.
+  form.Constraints()->SetMinHeight(450);
+  EXPECT_EQ(form.Height(), 450);
   form.Hide();
 }
 
