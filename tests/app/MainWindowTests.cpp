@@ -331,6 +331,30 @@ TEST_F(MainFormTest, AtItsSmallestTheWindowKeepsEveryControlWholeAndApart) {
   EXPECT_GE(form->sgFiles->VisibleRowCount(), 10);
 }
 
+// A comparison that lists one pair after one that listed fifteen: the window shows the one
+// pair and nothing of the fifteen, without any repaint beyond the ones the list asks for.
+TEST_F(MainFormTest, AShorterResultLeavesNothingOfTheLongerOneOnScreen) {
+  TempFolder dir;
+  for (int i = 0; i < 6; ++i) dir.Write("many\\copy" + std::to_string(i), "the same bytes");
+  dir.Write("one\\a", "twin");
+  dir.Write("one\\b", "twin");
+  Compare({dir / "many"});
+  ASSERT_EQ(form->sgFiles->RowCount(), 15);
+  form->sgFiles->SetFocus();
+  form->sgFiles->SetCol(1);
+  form->sgFiles->SetRow(9);
+  UpdateWindow(static_cast<HWND>(form->Handle()));
+  Compare({dir / "one"});
+  Application->ProcessMessages();
+  ASSERT_EQ(Rows(), (::Rows{{dir / "one\\a", dir / "one\\b"}}));
+  WindowPixels shown, repainted;
+  ASSERT_TRUE(CaptureWindowAsPainted(form->Handle(), &shown));
+  EXPECT_TRUE(SavePixels(shown, ArtifactFolder() + "\\main-window-fewer-rows.png"));
+  ASSERT_TRUE(CaptureWindowAsPainted(form->sgFiles->Handle(), &shown));
+  ASSERT_TRUE(CaptureWindow(form->sgFiles->Handle(), &repainted));
+  EXPECT_EQ(DifferingPixels(shown, repainted), 0);
+}
+
 TEST_F(MainFormTest, TypedTextOfAnyScriptReachesTheFolderListWhole) {
   HWND memo = static_cast<HWND>(form->mmDirs->Handle());
   for (wchar_t c : std::wstring(L"C:\\Фото-日本"))
