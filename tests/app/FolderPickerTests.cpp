@@ -343,8 +343,8 @@ TEST_F(FolderPickerTest, ADoubleClickEntersAnEntryAndASingleClickDoesNot) {
 
 // Twelve entries in a list with room for ten: the scroll bar must show on screen as soon as
 // the list is refilled, whether the folder changes while the picker shows or while it is
-// hidden, and when the picker shows again. The list on screen as its own repaints left it
-// must equal a full repaint of it.
+// hidden, and when the picker shows again. The picker on screen as its own repaints left
+// it must equal a full repaint of it.
 TEST_F(FolderPickerTest, AListLongerThanItsWindowShowsItsScrollBarAtOnce) {
   TempFolder dir;
   std::string few = dir.MakeFolder("few");
@@ -392,12 +392,10 @@ TEST_F(FolderPickerTest, AListLongerThanItsWindowShowsItsScrollBarAtOnce) {
     ASSERT_TRUE(GetScrollInfo(list, SB_VERT, &si));
     EXPECT_GT(si.nMax + 1, static_cast<int>(si.nPage));
     WindowPixels shown, repainted;
-    if (c.name == cases[0].name) {
-      ASSERT_TRUE(CaptureWindowAsPainted(Hwnd(picker), &shown));
+    ASSERT_TRUE(CaptureWindowAsPainted(Hwnd(picker), &shown));
+    if (c.name == cases[0].name)
       EXPECT_TRUE(SavePixels(shown, ArtifactFolder() + "\\picker-scroll-bar.png"));
-    }
-    ASSERT_TRUE(CaptureWindowAsPainted(list, &shown));
-    ASSERT_TRUE(CaptureWindow(list, &repainted));
+    ASSERT_TRUE(CaptureWindow(Hwnd(picker), &repainted));
     EXPECT_EQ(DifferingPixels(shown, repainted), 0) << "pixels left from before the refill";
     SavePixels(repainted, ArtifactFolder() + "\\dbg-repainted" + std::to_string(&c - cases) + ".png");
     SavePixels(shown, ArtifactFolder() + "\\dbg-shown" + std::to_string(&c - cases) + ".png");

@@ -350,8 +350,7 @@ TEST_F(MainFormTest, AShorterResultLeavesNothingOfTheLongerOneOnScreen) {
   WindowPixels shown, repainted;
   ASSERT_TRUE(CaptureWindowAsPainted(form->Handle(), &shown));
   EXPECT_TRUE(SavePixels(shown, ArtifactFolder() + "\\main-window-fewer-rows.png"));
-  ASSERT_TRUE(CaptureWindowAsPainted(form->sgFiles->Handle(), &shown));
-  ASSERT_TRUE(CaptureWindow(form->sgFiles->Handle(), &repainted));
+  ASSERT_TRUE(CaptureWindow(form->Handle(), &repainted));
   EXPECT_EQ(DifferingPixels(shown, repainted), 0);
 }
 

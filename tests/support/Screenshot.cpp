@@ -125,7 +125,7 @@ bool PaintAndRead(HWND hwnd, UINT redrawFlags, WindowPixels* pixels) {
 }  // namespace
 
 bool CaptureWindow(void* window, WindowPixels* pixels) {
-  return PaintAndRead(static_cast<HWND>(window), RDW_INVALIDATE | RDW_FRAME, pixels);
+  return PaintAndRead(static_cast<HWND>(window), RDW_INVALIDATE | RDW_ERASE | RDW_FRAME, pixels);
 }
 
 bool CaptureWindowAsPainted(void* window, WindowPixels* pixels) {
