@@ -56,6 +56,9 @@ class TSizeConstraints : public TPersistent {
   int ConstrainWidth(int width) const { return Constrain(width, minWidth_, maxWidth_); }
   int ConstrainHeight(int height) const { return Constrain(height, minHeight_, maxHeight_); }
   void Assign(TPersistent* source) override;
+  // Scales the limits as a form designed at another resolution is scaled; the form's size
+  // is scaled along, so the limits change without bringing the window within them.
+  void ScaleBy(int m, int d);
 
   TNotifyEvent OnChange;
 

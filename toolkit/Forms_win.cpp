@@ -60,6 +60,11 @@ void TSizeConstraints::Assign(TPersistent* source) {
   if (OnChange) OnChange(this);
 }
 
+void TSizeConstraints::ScaleBy(int m, int d) {
+  for (int* limit : {&minWidth_, &minHeight_, &maxWidth_, &maxHeight_})
+    *limit = MulDiv(*limit, m, d);
+}
+
 const TClassInfo& TCustomForm::StaticClass() {
   static const TClassInfo info =
       TClassBuilder<TCustomForm>("TCustomForm", TScrollingWinControl::StaticClass())
@@ -107,11 +112,7 @@ void TCustomForm::Loaded() {
     Font()->SetHeight(MulDiv(Font()->Height(), dpi, pixelsPerInch_));
     clientWidth_ = MulDiv(cw, dpi, pixelsPerInch_);
     clientHeight_ = MulDiv(ch, dpi, pixelsPerInch_);
-    TSizeConstraints& c = *constraints_;
-    c.SetMinWidth(MulDiv(c.MinWidth(), dpi, pixelsPerInch_));
-    c.SetMinHeight(MulDiv(c.MinHeight(), dpi, pixelsPerInch_));
-    c.SetMaxWidth(MulDiv(c.MaxWidth(), dpi, pixelsPerInch_));
-    c.SetMaxHeight(MulDiv(c.MaxHeight(), dpi, pixelsPerInch_));
+    constraints_->ScaleBy(dpi, pixelsPerInch_);
     for (int i = 0; i < ControlCount(); ++i) Controls(i)->UpdateAnchorRules();
   }
   if (OnCreate) OnCreate(this);

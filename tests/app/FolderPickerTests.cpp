@@ -397,8 +397,6 @@ TEST_F(FolderPickerTest, AListLongerThanItsWindowShowsItsScrollBarAtOnce) {
       EXPECT_TRUE(SavePixels(shown, ArtifactFolder() + "\\picker-scroll-bar.png"));
     ASSERT_TRUE(CaptureWindow(Hwnd(picker), &repainted));
     EXPECT_EQ(DifferingPixels(shown, repainted), 0) << "pixels left from before the refill";
-    SavePixels(repainted, ArtifactFolder() + "\\dbg-repainted" + std::to_string(&c - cases) + ".png");
-    SavePixels(shown, ArtifactFolder() + "\\dbg-shown" + std::to_string(&c - cases) + ".png");
   }
 }
 

@@ -304,7 +304,8 @@ TEST_F(MainFormTest, AtItsSmallestTheWindowKeepsEveryControlWholeAndApart) {
   ASSERT_GT(limits->MinWidth(), 0);
   ASSERT_GT(limits->MinHeight(), 0);
   MINMAXINFO info = {};
-  SendMessageW(static_cast<HWND>(form->Handle()), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+  SendMessageW(static_cast<HWND>(form->Handle()), WM_GETMINMAXINFO, 0,
+               reinterpret_cast<LPARAM>(&info));
   EXPECT_EQ(info.ptMinTrackSize.x, limits->MinWidth());
   EXPECT_EQ(info.ptMinTrackSize.y, limits->MinHeight());
   form->SetBounds(form->Left(), form->Top(), 300, 200);
@@ -313,7 +314,8 @@ TEST_F(MainFormTest, AtItsSmallestTheWindowKeepsEveryControlWholeAndApart) {
   GetWindowRect(static_cast<HWND>(form->Handle()), &window);
   EXPECT_EQ(window.right - window.left, limits->MinWidth());
   EXPECT_EQ(window.bottom - window.top, limits->MinHeight());
-  EXPECT_TRUE(SaveWindowScreenshot(form->Handle(), ArtifactFolder() + "\\main-window-smallest.png"));
+  const std::string screenshot = ArtifactFolder() + "\\main-window-smallest.png";
+  EXPECT_TRUE(SaveWindowScreenshot(form->Handle(), screenshot));
 
   std::vector<TControl*> shown;
   for (int i = 0; i < form->ControlCount(); ++i)

@@ -169,7 +169,8 @@ std::string EncodePng(int width, int height, const std::string& rgb) {
 }
 
 int DifferingPixels(const WindowPixels& a, const WindowPixels& b) {
-  if (a.Width != b.Width || a.Height != b.Height) return std::max(a.Width * a.Height, b.Width * b.Height);
+  if (a.Width != b.Width || a.Height != b.Height)
+    return std::max(a.Width * a.Height, b.Width * b.Height);
   int differing = 0;
   for (int y = 0; y < a.Height; ++y)
     for (int x = 0; x < a.Width; ++x)

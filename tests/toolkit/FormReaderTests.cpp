@@ -143,7 +143,8 @@ TEST(FormReader, SizeLimitsHoldForTheProgramTheMouseAndLaterChanges) {
   RegisterClass(TRecordingLabel::StaticClass());
   TSampleForm form(nullptr);
   std::string text = kSample;
-  text.insert(text.find("  ClientWidth"), "  Constraints.MinWidth = 250\n  Constraints.MaxHeight = 400\n");
+  text.insert(text.find("  ClientWidth"),
+              "  Constraints.MinWidth = 250\n  Constraints.MaxHeight = 400\n");
   ReadComponentText(&form, text, "TSAMPLEFORM");
   form.Show();
   Application->ProcessMessages();
@@ -165,7 +166,8 @@ TEST(FormReader, SizeLimitsHoldForTheProgramTheMouseAndLaterChanges) {
   }
   // Sizing with the mouse asks the window for its limits.
   MINMAXINFO info = {};
-  SendMessageW(static_cast<HWND>(form.Handle()), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+  SendMessageW(static_cast<HWND>(form.Handle()), WM_GETMINMAXINFO, 0,
+               reinterpret_cast<LPARAM>(&info));
   EXPECT_EQ(info.ptMinTrackSize.x, 250);
   EXPECT_EQ(info.ptMaxTrackSize.y, 400);
   // A window outside new limits is brought within them at once.
@@ -223,7 +225,8 @@ TEST(FormReader, PositionsAndFontsDesignedAtAnotherResolutionAreScaledToTheScree
   TForm form(nullptr);
   // Designed at half the screen's resolution, so everything doubles.
   ReadComponentText(&form, "object Half: TForm\n  ClientWidth = 100\n  ClientHeight = 50\n"
-                           "  Font.Height = -11\n  PixelsPerInch = " + std::to_string(screen / 2) +
+                           "  Font.Height = -11\n  Constraints.MinWidth = 120\n"
+                           "  PixelsPerInch = " + std::to_string(screen / 2) +
                            "\n  object b: TButton\n    Left = 8\n    Top = 4\n    Width = 40\n"
                            "    Height = 20\n  end\nend\n", "THALF");
   auto* button = static_cast<TButton*>(form.FindComponent("b"));
@@ -233,6 +236,7 @@ TEST(FormReader, PositionsAndFontsDesignedAtAnotherResolutionAreScaledToTheScree
   EXPECT_EQ(button->Height(), 40);
   EXPECT_EQ(form.ClientWidth(), 200);
   EXPECT_EQ(form.Font()->Height(), -22);
+  EXPECT_EQ(form.Constraints()->MinWidth(), 240);
 }
 
 TEST(Forms, AFormSizedByItsBoundsKeepsThemWhenItsWindowIsMade) {
