@@ -7,6 +7,8 @@ object MainForm: TMainForm
   ClientHeight = 359
   Caption = 'Поиск файлов идентичных по содержимому'
   Color = clBtnFace
+  Constraints.MinHeight = 344
+  Constraints.MinWidth = 760
   Font.Charset = DEFAULT_CHARSET
   Font.Color = clWindowText
   Font.Height = -11

@@ -72,13 +72,16 @@ std::vector<std::string> ListSubfolders(const std::string& folder) {
   return names;
 }
 
-// The width of a single line of text in the font, as a label measures its caption.
-int TextWidthInFont(const std::string& text, TFont* font) {
+// The width of a single line of text as the label draws it: in its font, and with "&"
+// taken as an accelerator mark only where the label shows it so. Measured any other way, a
+// folder name full of "&" would be shortened too little and overflow the label.
+int TextWidthInLabel(const std::string& text, TLabel* label) {
   HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, static_cast<HFONT>(font->Handle()));
+  HGDIOBJ old = SelectObject(dc, static_cast<HFONT>(label->Font()->Handle()));
   RECT r = {0, 0, 0, 0};
   std::wstring wide = Utf8ToWide(text);
-  DrawTextW(dc, wide.c_str(), -1, &r, DT_CALCRECT | DT_SINGLELINE);
+  UINT prefix = label->ShowAccelChar() ? 0 : DT_NOPREFIX;
+  DrawTextW(dc, wide.c_str(), -1, &r, DT_CALCRECT | DT_SINGLELINE | prefix);
   SelectObject(dc, old);
   ReleaseDC(nullptr, dc);
   return r.right - r.left;
@@ -343,9 +346,9 @@ void TDirectoryListBox::SetDirLabel(TLabel* label) {
 
 void TDirectoryListBox::UpdateDirLabel() {
   if (!dirLabel_) return;
-  TFont* font = dirLabel_->Font();
-  dirLabel_->SetCaption(MinimizePath(directory_, Width(), [font](const std::string& text) {
-    return TextWidthInFont(text, font);
+  TLabel* label = dirLabel_;
+  dirLabel_->SetCaption(MinimizePath(directory_, Width(), [label](const std::string& text) {
+    return TextWidthInLabel(text, label);
   }));
 }
 

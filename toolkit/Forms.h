@@ -39,6 +39,39 @@ constexpr unsigned kMessageBoxIconStop = 0x10, kMessageBoxIconQuestion = 0x20,
 constexpr int mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5,
               mrYes = 6, mrNo = 7;
 
+// The smallest and largest size of a form's window, frame included; 0 sets no limit. The
+// user cannot size the window beyond them, and neither can the program.
+class TSizeConstraints : public TPersistent {
+  DECLARE_CLASS(TSizeConstraints, TPersistent)
+ public:
+  int MinWidth() const { return minWidth_; }
+  void SetMinWidth(int value) { Change(minWidth_, value); }
+  int MinHeight() const { return minHeight_; }
+  void SetMinHeight(int value) { Change(minHeight_, value); }
+  int MaxWidth() const { return maxWidth_; }
+  void SetMaxWidth(int value) { Change(maxWidth_, value); }
+  int MaxHeight() const { return maxHeight_; }
+  void SetMaxHeight(int value) { Change(maxHeight_, value); }
+  // The width and height brought within the limits.
+  int ConstrainWidth(int width) const { return Constrain(width, minWidth_, maxWidth_); }
+  int ConstrainHeight(int height) const { return Constrain(height, minHeight_, maxHeight_); }
+  void Assign(TPersistent* source) override;
+  // Scales the limits as a form designed at another resolution is scaled; the form's size
+  // is scaled along, so the limits change without bringing the window within them.
+  void ScaleBy(int m, int d);
+
+  TNotifyEvent OnChange;
+
+ private:
+  static int Constrain(int value, int min, int max);
+  void Change(int& field, int value);
+
+  int minWidth_ = 0;
+  int minHeight_ = 0;
+  int maxWidth_ = 0;
+  int maxHeight_ = 0;
+};
+
 class TCustomForm : public TScrollingWinControl {
   DECLARE_CLASS(TCustomForm, TScrollingWinControl)
  public:
@@ -64,6 +97,7 @@ class TCustomForm : public TScrollingWinControl {
   void SetPixelsPerInch(int value) { pixelsPerInch_ = value; }
   bool Scaled() const { return scaled_; }
   void SetScaled(bool value) { scaled_ = value; }
+  TSizeConstraints* Constraints() const { return constraints_; }
 
   // The close result: set by buttons that carry one; a non-zero value ends ShowModal.
   int ModalResult() const { return modalResult_; }
@@ -97,7 +131,9 @@ class TCustomForm : public TScrollingWinControl {
  private:
   void ApplyPosition();
   void SizeWindowToClient();
+  void ApplyConstraints();
   void FocusFirstControl();
+  void Activated(bool active);
 
   int clientWidth_ = 0;
   int clientHeight_ = 0;
@@ -106,10 +142,13 @@ class TCustomForm : public TScrollingWinControl {
   TMainMenu* menu_ = nullptr;
   int pixelsPerInch_ = 96;
   bool scaled_ = true;
+  TSizeConstraints* constraints_;
   int modalResult_ = 0;
   bool modal_ = false;
   bool shownOnce_ = false;
   TWinControl* activeControl_ = nullptr;
+  // The window of the control that had the keyboard when the form lost activation.
+  void* focusBeforeDeactivation_ = nullptr;
 };
 
 class TForm : public TCustomForm {

@@ -29,6 +29,42 @@ const TClassInfo& TScrollingWinControl::StaticClass() {
   return info;
 }
 
+const TClassInfo& TSizeConstraints::StaticClass() {
+  static const TClassInfo info =
+      TClassBuilder<TSizeConstraints>("TSizeConstraints", TPersistent::StaticClass())
+          .Integer("MinWidth", &TSizeConstraints::MinWidth, &TSizeConstraints::SetMinWidth, 0)
+          .Integer("MinHeight", &TSizeConstraints::MinHeight, &TSizeConstraints::SetMinHeight, 0)
+          .Integer("MaxWidth", &TSizeConstraints::MaxWidth, &TSizeConstraints::SetMaxWidth, 0)
+          .Integer("MaxHeight", &TSizeConstraints::MaxHeight, &TSizeConstraints::SetMaxHeight, 0);
+  return info;
+}
+
+int TSizeConstraints::Constrain(int value, int min, int max) {
+  if (max > 0) value = std::min(value, max);
+  return std::max(value, min);
+}
+
+void TSizeConstraints::Change(int& field, int value) {
+  if (value == field) return;
+  field = value;
+  if (OnChange) OnChange(this);
+}
+
+void TSizeConstraints::Assign(TPersistent* source) {
+  auto* other = ObjectAs<TSizeConstraints>(source);
+  if (!other) return TPersistent::Assign(source);
+  minWidth_ = other->minWidth_;
+  minHeight_ = other->minHeight_;
+  maxWidth_ = other->maxWidth_;
+  maxHeight_ = other->maxHeight_;
+  if (OnChange) OnChange(this);
+}
+
+void TSizeConstraints::ScaleBy(int m, int d) {
+  for (int* limit : {&minWidth_, &minHeight_, &maxWidth_, &maxHeight_})
+    *limit = MulDiv(*limit, m, d);
+}
+
 const TClassInfo& TCustomForm::StaticClass() {
   static const TClassInfo info =
       TClassBuilder<TCustomForm>("TCustomForm", TScrollingWinControl::StaticClass())
@@ -38,6 +74,7 @@ const TClassInfo& TCustomForm::StaticClass() {
           .Object("Menu", &TCustomForm::Menu, &TCustomForm::SetMenu)
           .Integer("PixelsPerInch", &TCustomForm::PixelsPerInch, &TCustomForm::SetPixelsPerInch)
           .Bool("Scaled", &TCustomForm::Scaled, &TCustomForm::SetScaled)
+          .Object("Constraints", &TCustomForm::Constraints)
           .Object("ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl)
           .Event("OnCreate", &TCustomForm::OnCreate)
           .Event("OnDestroy", &TCustomForm::OnDestroy)
@@ -48,7 +85,9 @@ const TClassInfo& TCustomForm::StaticClass() {
   return info;
 }
 
-TCustomForm::TCustomForm(TComponent* owner) : TScrollingWinControl(owner) {
+TCustomForm::TCustomForm(TComponent* owner)
+    : TScrollingWinControl(owner), constraints_(new TSizeConstraints) {
+  constraints_->OnChange = [this](TObject*) { ApplyConstraints(); };
   SetVisible(false);
   SetParentFont(false);
   SetParentColor(false);
@@ -58,6 +97,7 @@ TCustomForm::TCustomForm(TComponent* owner) : TScrollingWinControl(owner) {
 TCustomForm::~TCustomForm() {
   if (OnDestroy) OnDestroy(this);
   if (Screen) Screen->RemoveForm(this);
+  delete constraints_;
 }
 
 void TCustomForm::ReadFormResource() { ReadComponentResource(this, UpperCase(ClassName())); }
@@ -72,6 +112,7 @@ void TCustomForm::Loaded() {
     Font()->SetHeight(MulDiv(Font()->Height(), dpi, pixelsPerInch_));
     clientWidth_ = MulDiv(cw, dpi, pixelsPerInch_);
     clientHeight_ = MulDiv(ch, dpi, pixelsPerInch_);
+    constraints_->ScaleBy(dpi, pixelsPerInch_);
     for (int i = 0; i < ControlCount(); ++i) Controls(i)->UpdateAnchorRules();
   }
   if (OnCreate) OnCreate(this);
@@ -96,6 +137,8 @@ void TCustomForm::SetClientHeight(int v) {
 }
 
 void TCustomForm::SetBounds(int left, int top, int width, int height) {
+  width = constraints_->ConstrainWidth(width);
+  height = constraints_->ConstrainHeight(height);
   bool resized = width != Width() || height != Height();
   TScrollingWinControl::SetBounds(left, top, width, height);
   if (HandleAllocated()) {
@@ -110,6 +153,14 @@ void TCustomForm::SetBounds(int left, int top, int width, int height) {
     clientWidth_ = std::max<int>(0, width - (frame.right - frame.left));
     clientHeight_ = std::max<int>(0, height - (frame.bottom - frame.top));
   }
+}
+
+// A window smaller or larger than new limits is brought within them at once.
+void TCustomForm::ApplyConstraints() {
+  if (HasState(csLoading)) return;
+  int width = constraints_->ConstrainWidth(Width());
+  int height = constraints_->ConstrainHeight(Height());
+  if (width != Width() || height != Height()) SetBounds(Left(), Top(), width, height);
 }
 
 void TCustomForm::SizeWindowToClient() {
@@ -203,6 +254,29 @@ void TCustomForm::FocusFirstControl() {
     activeControl_->SetFocus();
   else if (HWND first = GetNextDlgTabItem(Hwnd(Handle()), nullptr, FALSE))
     ::SetFocus(first);
+}
+
+// A form that a modal dialog or another window took activation from gets its focused
+// control back, as the system's dialogs do; the system itself would give the keyboard to the
+// form's own window, where no key does anything.
+void TCustomForm::Activated(bool active) {
+  HWND form = Hwnd(Handle());
+  if (!active) {
+    HWND focus = GetFocus();
+    if (focus && IsChild(form, focus)) focusBeforeDeactivation_ = focus;
+    return;
+  }
+  HWND focus = static_cast<HWND>(focusBeforeDeactivation_);
+  focusBeforeDeactivation_ = nullptr;
+  // A control that has gone, or is hidden or disabled by now (the grid's editor closes as it
+  // loses the keyboard), hands the focus to the nearest parent that can take it.
+  while (focus && IsWindow(focus) && IsChild(form, focus) &&
+         !(IsWindowVisible(focus) && IsWindowEnabled(focus)))
+    focus = GetParent(focus);
+  if (focus && IsWindow(focus) && IsChild(form, focus))
+    ::SetFocus(focus);
+  else if (!IsChild(form, GetFocus()))
+    FocusFirstControl();
 }
 
 void TCustomForm::DoShow() {
@@ -306,6 +380,23 @@ void TCustomForm::WndProc(TMessage& m) {
     case WM_SIZE:
       TScrollingWinControl::WndProc(m);
       if (OnResize && m.WParam != SIZE_MINIMIZED) OnResize(this);
+      return;
+    case WM_GETMINMAXINFO: {
+      TScrollingWinControl::WndProc(m);
+      // The limits hold for sizing with the mouse and the keyboard as well.
+      auto* info = reinterpret_cast<MINMAXINFO*>(m.LParam);
+      const TSizeConstraints& c = *constraints_;
+      info->ptMinTrackSize.x = std::max<LONG>(info->ptMinTrackSize.x, c.MinWidth());
+      info->ptMinTrackSize.y = std::max<LONG>(info->ptMinTrackSize.y, c.MinHeight());
+      if (c.MaxWidth() > 0) info->ptMaxTrackSize.x = c.MaxWidth();
+      if (c.MaxHeight() > 0) info->ptMaxTrackSize.y = c.MaxHeight();
+      m.Result = 0;
+      return;
+    }
+    case WM_ACTIVATE:
+      TScrollingWinControl::WndProc(m);
+      // A minimised form takes no keyboard input; it gets the focus when it is restored.
+      if (HIWORD(m.WParam) == 0) Activated(LOWORD(m.WParam) != WA_INACTIVE);
       return;
   }
   TScrollingWinControl::WndProc(m);

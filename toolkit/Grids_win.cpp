@@ -450,9 +450,10 @@ void TStringGrid::InvalidateFromColumn(int col) {
   InvalidateArea({left, 0, ClientWidth(), ClientHeight()});
 }
 
+// Goes by where the row stands, not by the rows there are: after fewer rows the rows that
+// went are past the last one, and their place must be repainted as empty.
 void TStringGrid::InvalidateFromRow(int row) {
   if (!HandleAllocated()) return;
-  if (row >= fixedRows_ && row > LastVisibleRow()) return;
   int top = row < fixedRows_ ? RowTop(row) : std::max(RowTop(row), FixedHeight());
   InvalidateArea({0, top, ClientWidth(), ClientHeight()});
 }

@@ -507,7 +507,10 @@ void TCustomListBox::SyncItems() {
     SendMessageA(h, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(items_->Get(i).c_str()));
   SendMessageW(h, LB_SETCURSEL, itemIndex_, 0);
   SendMessageW(h, WM_SETREDRAW, TRUE, 0);
-  InvalidateRect(h, nullptr, TRUE);
+  // With redrawing off the list shows or hides its scroll bar without painting it, and the
+  // bar lies outside the client area: the frame is repainted too, or a list that grew
+  // longer than its window would give no sign of the entries below until it scrolls.
+  RedrawWindow(h, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE);
 }
 
 void TCustomListBox::WndProc(TMessage& m) {

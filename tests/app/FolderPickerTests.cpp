@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -340,6 +341,65 @@ TEST_F(FolderPickerTest, ADoubleClickEntersAnEntryAndASingleClickDoesNot) {
   EXPECT_EQ(picker->lDir->Caption(), p.substr(0, 3));
 }
 
+// Twelve entries in a list with room for ten: the scroll bar must show on screen as soon as
+// the list is refilled, whether the folder changes while the picker shows or while it is
+// hidden, and when the picker shows again. The picker on screen as its own repaints left
+// it must equal a full repaint of it.
+TEST_F(FolderPickerTest, AListLongerThanItsWindowShowsItsScrollBarAtOnce) {
+  TempFolder dir;
+  std::string few = dir.MakeFolder("few");
+  std::string many = dir.MakeFolder("many");
+  picker->lbDirectory->SetDirectory(many);
+  const int pathEntries = static_cast<int>(ListEntries().size());
+  for (int i = 0; i < std::max(3, 12 - pathEntries); ++i)
+    dir.MakeFolder("many\\sub" + std::to_string(i));
+  HWND list = Hwnd(picker->lbDirectory);
+  struct Case {
+    const char* name;
+    std::function<void()> refill;
+  } cases[] = {
+      {"entered while shown", [&] { picker->lbDirectory->SetDirectory(many); }},
+      {"entered by a double click",
+       [&] {
+         picker->lbDirectory->SetDirectory(dir.Path());
+         UpdateWindow(Hwnd(picker));
+         Lines entries = ListEntries();
+         auto entry = std::find(entries.begin(), entries.end(), "many");
+         ClickEntry(static_cast<int>(entry - entries.begin()), true);
+       }},
+      {"entered while hidden, then shown",
+       [&] {
+         picker->Hide();
+         picker->lbDirectory->SetDirectory(many);
+         picker->Show();
+       }},
+      {"shown again",
+       [&] {
+         picker->lbDirectory->SetDirectory(many);
+         picker->Hide();
+         Application->ProcessMessages();
+         picker->Show();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    picker->lbDirectory->SetDirectory(few);
+    ShowPicker();
+    UpdateWindow(Hwnd(picker));
+    c.refill();
+    Application->ProcessMessages();
+    SCROLLINFO si = {sizeof si, SIF_ALL};
+    ASSERT_TRUE(GetScrollInfo(list, SB_VERT, &si));
+    EXPECT_GT(si.nMax + 1, static_cast<int>(si.nPage));
+    WindowPixels shown, repainted;
+    ASSERT_TRUE(CaptureWindowAsPainted(Hwnd(picker), &shown));
+    if (c.name == cases[0].name)
+      EXPECT_TRUE(SavePixels(shown, ArtifactFolder() + "\\picker-scroll-bar.png"));
+    ASSERT_TRUE(CaptureWindow(Hwnd(picker), &repainted));
+    EXPECT_EQ(DifferingPixels(shown, repainted), 0) << "pixels left from before the refill";
+  }
+}
+
 TEST_F(FolderPickerTest, AFolderThatCannotBeEnteredChangesNothing) {
   std::string before = picker->lbDirectory->Directory();
   Lines entries = ListEntries();
@@ -436,6 +496,19 @@ TEST_F(FolderPickerTest, AFolderDeeperThanTheClassicLimitIsListedEnteredAndPicke
   ModalPick pick(picker, [](TfrmSelectDir*) { ModalPick::PostKey(VK_RETURN); });
   ASSERT_TRUE(pick.Run(folder));
   EXPECT_EQ(folder, deep);
+}
+
+TEST_F(FolderPickerTest, AFolderFullOfAmpersandsIsShortenedAsTheLabelDrawsIt) {
+  TempFolder dir;
+  const std::string ampersands(10, '&');
+  std::string deep = dir.MakeFolder(ampersands + "\\" + ampersands + "\\" + ampersands);
+  picker->lbDirectory->SetDirectory(deep);
+  ShowPicker();
+  std::string shown = picker->lDir->Caption();
+  EXPECT_NE(shown.find("..."), std::string::npos) << shown;
+  EXPECT_LE(picker->lDir->Width(), picker->lbDirectory->Width()) << shown;
+  std::string path = ArtifactFolder() + "\\picker-ampersands.png";
+  EXPECT_TRUE(SaveWindowScreenshot(picker->Handle(), path));
 }
 
 // ---- Modal picks

@@ -6,11 +6,16 @@
 
 #include <commctrl.h>
 
+#include <functional>
+#include <vector>
+
 #include "DialogWatcher.h"
+#include "FileSys.h"
 #include "MainFormFixture.h"
 #include "Screenshot.h"
 #include "TestFiles.h"
 #include "WinText.h"
+#include "uSelDir.h"
 
 namespace {
 void Click(TWinControl* button) {
@@ -163,6 +168,76 @@ TEST_F(MainFormTest, TheFolderListHasTheFocusFirstAndTabMovesItInTabOrder) {
 }
 
 namespace {
+// Closes the folder picker from inside its modal loop, as Escape would.
+void CALLBACK CancelPicker(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  if (frmSelectDir->Visible()) frmSelectDir->SetModalResult(mrCancel);
+}
+}  // namespace
+
+// Every modal dialog over the main window gives the keyboard back to the control that had
+// it, so that DEL, Space and the arrows work again without a click.
+TEST_F(MainFormTest, AfterEveryDialogTheFocusReturnsToTheControlThatHadIt) {
+  frmSelectDir = new TfrmSelectDir(Application);
+  frmSelectDir->ReadFormResource();
+  TempFolder dir;
+  const std::string file = dir.Write("kept.txt", "content");
+  struct Case {
+    const char* name;
+    TWinControl* focused;
+    std::function<void()> dialog;
+  } cases[] = {
+      {"the warning of an empty folder list", form->cbConfirmDelete,
+       [&] {
+         DialogWatcher ok;
+         form->mmDirs->Lines()->Clear();
+         form->aCompare->Execute();
+       }},
+      {"an error box", form->mmDirs,
+       [] {
+         DialogWatcher ok;
+         Application->ShowException(Exception("Unable to write to C:\\x.ini"));
+       }},
+      {"the folder picker", form->sgFiles,
+       [] {
+         SetTimer(nullptr, 0, 100, &CancelPicker);
+         MainForm->aAddFolder->Execute();
+       }},
+      {"the delete confirmation", form->sgFiles,
+       [&] {
+         form->sgFiles->SetCells(0, 0, file);
+         form->sgFiles->SetCol(0);
+         form->sgFiles->SetRow(0);
+         DialogWatcher no([](const SeenDialog&) { return 7; });
+         form->aDeleteFile->Execute();
+       }},
+      // The editor closes as it loses the keyboard; the grid under it takes the keyboard back.
+      {"the delete confirmation over an open editor", form->sgFiles,
+       [&] {
+         form->sgFiles->SetEditorMode(true);
+         ASSERT_EQ(GetFocus(), static_cast<HWND>(form->sgFiles->EditorHandle()));
+         DialogWatcher no([](const SeenDialog&) { return 7; });
+         form->aDeleteFile->Execute();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetForegroundWindow(static_cast<HWND>(form->Handle()));
+    c.focused->SetFocus();
+    Application->ProcessMessages();
+    ASSERT_EQ(GetFocus(), static_cast<HWND>(c.focused->Handle()));
+    c.dialog();
+    Application->ProcessMessages();
+    EXPECT_EQ(GetActiveWindow(), static_cast<HWND>(form->Handle()));
+    EXPECT_EQ(GetFocus(), static_cast<HWND>(c.focused->Handle()));
+  }
+  EXPECT_TRUE(FileExists(file));
+  EXPECT_TRUE(SaveWindowScreenshot(form->Handle(), ArtifactFolder() + "\\focus-after-dialogs.png"));
+  delete frmSelectDir;
+  frmSelectDir = nullptr;
+}
+
+namespace {
 // The hint that the tooltip shows for a control, or "" when it has none.
 BOOL CALLBACK FindToolTip(HWND w, LPARAM found) {
   char name[64] = {};
@@ -230,6 +305,9 @@ TEST_F(MainFormTest, ButtonsAndMenuItemsShowTheirActions) {
 }
 
 TEST_F(MainFormTest, ColumnsShareTheGridWidthLessTwentyAfterEveryResize) {
+  // The formula holds below the window's minimum width too; the minimum is lifted so that
+  // the grid can be made as narrow as this check needs.
+  form->Constraints()->SetMinWidth(0);
   SetGridClientWidth(form, 420);
   EXPECT_EQ(form->sgFiles->ColWidths(0), 200);
   EXPECT_EQ(form->sgFiles->ColWidths(1), 200);
@@ -244,6 +322,83 @@ TEST_F(MainFormTest, ColumnsShareTheGridWidthLessTwentyAfterEveryResize) {
   // The anchored controls keep their distances to the edges.
   EXPECT_EQ(form->ClientWidth() - form->stKeyHint->Left() - form->stKeyHint->Width(), 9);
   EXPECT_EQ(form->ClientWidth() - form->stCount->Left() - form->stCount->Width(), 9);
+}
+
+namespace {
+bool Overlap(const TControl* a, const TControl* b) {
+  return a->Left() < b->Left() + b->Width() && b->Left() < a->Left() + a->Width() &&
+         a->Top() < b->Top() + b->Height() && b->Top() < a->Top() + a->Height();
+}
+
+int LineHeight(TWinControl* control) {
+  HWND window = static_cast<HWND>(control->Handle());
+  HDC dc = GetDC(window);
+  HGDIOBJ old = SelectObject(dc, static_cast<HFONT>(control->Font()->Handle()));
+  TEXTMETRICW tm;
+  GetTextMetricsW(dc, &tm);
+  SelectObject(dc, old);
+  ReleaseDC(window, dc);
+  return static_cast<int>(tm.tmHeight);
+}
+}  // namespace
+
+// Asked for far less, by the program or by the mouse, the window stops at a size where every
+// control is whole, inside the window and apart from the others.
+TEST_F(MainFormTest, AtItsSmallestTheWindowKeepsEveryControlWholeAndApart) {
+  const TSizeConstraints* limits = form->Constraints();
+  ASSERT_GT(limits->MinWidth(), 0);
+  ASSERT_GT(limits->MinHeight(), 0);
+  MINMAXINFO info = {};
+  SendMessageW(static_cast<HWND>(form->Handle()), WM_GETMINMAXINFO, 0,
+               reinterpret_cast<LPARAM>(&info));
+  EXPECT_EQ(info.ptMinTrackSize.x, limits->MinWidth());
+  EXPECT_EQ(info.ptMinTrackSize.y, limits->MinHeight());
+  form->SetBounds(form->Left(), form->Top(), 300, 200);
+  Application->ProcessMessages();
+  RECT window;
+  GetWindowRect(static_cast<HWND>(form->Handle()), &window);
+  EXPECT_EQ(window.right - window.left, limits->MinWidth());
+  EXPECT_EQ(window.bottom - window.top, limits->MinHeight());
+  const std::string screenshot = ArtifactFolder() + "\\main-window-smallest.png";
+  EXPECT_TRUE(SaveWindowScreenshot(form->Handle(), screenshot));
+
+  std::vector<TControl*> shown;
+  for (int i = 0; i < form->ControlCount(); ++i)
+    if (form->Controls(i)->Visible()) shown.push_back(form->Controls(i));
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const TControl* c = shown[i];
+    EXPECT_TRUE(c->Left() >= 0 && c->Top() >= 0 && c->Left() + c->Width() <= form->ClientWidth() &&
+                c->Top() + c->Height() <= form->ClientHeight())
+        << c->Name() << " leaves the window";
+    for (std::size_t j = i + 1; j < shown.size(); ++j)
+      EXPECT_FALSE(Overlap(c, shown[j])) << c->Name() << " covers " << shown[j]->Name();
+  }
+  // The two lists stay lists: the folder list shows four lines, the result list ten rows.
+  EXPECT_GE(form->mmDirs->ClientHeight(), 4 * LineHeight(form->mmDirs));
+  EXPECT_GE(form->sgFiles->VisibleRowCount(), 10);
+}
+
+// A comparison that lists one pair after one that listed fifteen: the window shows the one
+// pair and nothing of the fifteen, without any repaint beyond the ones the list asks for.
+TEST_F(MainFormTest, AShorterResultLeavesNothingOfTheLongerOneOnScreen) {
+  TempFolder dir;
+  for (int i = 0; i < 6; ++i) dir.Write("many\\copy" + std::to_string(i), "the same bytes");
+  dir.Write("one\\a", "twin");
+  dir.Write("one\\b", "twin");
+  Compare({dir / "many"});
+  ASSERT_EQ(form->sgFiles->RowCount(), 15);
+  form->sgFiles->SetFocus();
+  form->sgFiles->SetCol(1);
+  form->sgFiles->SetRow(9);
+  UpdateWindow(static_cast<HWND>(form->Handle()));
+  Compare({dir / "one"});
+  Application->ProcessMessages();
+  ASSERT_EQ(Rows(), (::Rows{{dir / "one\\a", dir / "one\\b"}}));
+  WindowPixels shown, repainted;
+  ASSERT_TRUE(CaptureWindowAsPainted(form->Handle(), &shown));
+  EXPECT_TRUE(SavePixels(shown, ArtifactFolder() + "\\main-window-fewer-rows.png"));
+  ASSERT_TRUE(CaptureWindow(form->Handle(), &repainted));
+  EXPECT_EQ(DifferingPixels(shown, repainted), 0);
 }
 
 TEST_F(MainFormTest, TypedTextOfAnyScriptReachesTheFolderListWhole) {

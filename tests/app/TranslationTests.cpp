@@ -90,6 +90,9 @@ TEST_F(MainFormTranslationTest, PathsReachPropertiesOfTheFormItsComponentsAndThe
       {"lFileList.Caption=Plain text", [](TMainForm* f) { EXPECT_EQ(f->lFileList->Caption(), "Plain text"); }},
       {"lFileList.Caption='Hello' World", [](TMainForm* f) { EXPECT_EQ(f->lFileList->Caption(), ""); }},
   };
+  // "abc" converts to a width of 0, which the window's minimum size would turn into that
+  // minimum; the minimum is lifted so that the conversion itself shows.
+  form->Constraints()->SetMinWidth(0);
   for (const PathCase& c : cases) {
     SCOPED_TRACE(c.line);
     Translate(std::string(c.line) + "\r\n");

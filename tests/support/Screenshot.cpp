@@ -111,16 +111,25 @@ std::uint32_t WindowPixels::At(int x, int y) const {
   return p[0] | (p[1] << 8) | (p[2] << 16);
 }
 
-bool CaptureWindow(void* window, WindowPixels* pixels) {
-  HWND hwnd = static_cast<HWND>(window);
+namespace {
+bool PaintAndRead(HWND hwnd, UINT redrawFlags, WindowPixels* pixels) {
   RECT r;
   if (!GetWindowRect(hwnd, &r)) return false;
-  RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+  RedrawWindow(hwnd, nullptr, nullptr, redrawFlags | RDW_UPDATENOW | RDW_ALLCHILDREN);
   GdiFlush();
   // Wine paints into an off-screen surface and copies it to the display when the thread
   // waits for messages; a wait that returns at once is enough, and dispatches nothing.
   MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
   return ReadScreen(r, &pixels->Width, &pixels->Height, &pixels->Rgb);
+}
+}  // namespace
+
+bool CaptureWindow(void* window, WindowPixels* pixels) {
+  return PaintAndRead(static_cast<HWND>(window), RDW_INVALIDATE | RDW_ERASE | RDW_FRAME, pixels);
+}
+
+bool CaptureWindowAsPainted(void* window, WindowPixels* pixels) {
+  return PaintAndRead(static_cast<HWND>(window), 0, pixels);
 }
 
 std::uint32_t Crc32(const std::string& bytes) {
@@ -159,13 +168,26 @@ std::string EncodePng(int width, int height, const std::string& rgb) {
   return png;
 }
 
-bool SaveWindowScreenshot(void* hwnd, const std::string& path) {
-  WindowPixels pixels;
-  if (!CaptureWindow(hwnd, &pixels)) return false;
+int DifferingPixels(const WindowPixels& a, const WindowPixels& b) {
+  if (a.Width != b.Width || a.Height != b.Height)
+    return std::max(a.Width * a.Height, b.Width * b.Height);
+  int differing = 0;
+  for (int y = 0; y < a.Height; ++y)
+    for (int x = 0; x < a.Width; ++x)
+      if (a.At(x, y) != b.At(x, y)) ++differing;
+  return differing;
+}
+
+bool SavePixels(const WindowPixels& pixels, const std::string& path) {
   try {
     WriteWholeFile(path, EncodePng(pixels.Width, pixels.Height, pixels.Rgb));
   } catch (const std::exception&) {
     return false;
   }
   return true;
+}
+
+bool SaveWindowScreenshot(void* hwnd, const std::string& path) {
+  WindowPixels pixels;
+  return CaptureWindow(hwnd, &pixels) && SavePixels(pixels, path);
 }

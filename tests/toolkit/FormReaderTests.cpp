@@ -1,6 +1,10 @@
 // Form resources read into real forms: classes by name, properties in order, references
 // resolved after reading (also across forms), events bound by name, then Loaded; and errors
 // that name the form and the line.
+#include <windows.h>
+// The toolkit's class registry has a RegisterClass of its own.
+#undef RegisterClass
+
 #include <gtest/gtest.h>
 
 #include "ActnList.h"
@@ -135,6 +139,43 @@ TEST(FormReader, AnchorsAreTakenAgainstTheClientAreaOfTheResource) {
   form.Hide();
 }
 
+TEST(FormReader, SizeLimitsHoldForTheProgramTheMouseAndLaterChanges) {
+  RegisterClass(TRecordingLabel::StaticClass());
+  TSampleForm form(nullptr);
+  std::string text = kSample;
+  text.insert(text.find("  ClientWidth"),
+              "  Constraints.MinWidth = 250\n  Constraints.MaxHeight = 400\n");
+  ReadComponentText(&form, text, "TSAMPLEFORM");
+  form.Show();
+  Application->ProcessMessages();
+  const TSizeConstraints* limits = form.Constraints();
+  EXPECT_EQ(limits->MinWidth(), 250);
+  EXPECT_EQ(limits->MaxHeight(), 400);
+  struct Case {
+    int width, height;  // asked for
+    int expectedWidth, expectedHeight;
+  } cases[] = {{100, 100, 250, 100}, {600, 900, 600, 400}, {260, 390, 260, 390}};
+  for (const Case& c : cases) {
+    form.SetBounds(form.Left(), form.Top(), c.width, c.height);
+    RECT window;
+    GetWindowRect(static_cast<HWND>(form.Handle()), &window);
+    EXPECT_EQ(window.right - window.left, c.expectedWidth) << c.width;
+    EXPECT_EQ(window.bottom - window.top, c.expectedHeight) << c.height;
+    EXPECT_EQ(form.Width(), c.expectedWidth);
+    EXPECT_EQ(form.Height(), c.expectedHeight);
+  }
+  // Sizing with the mouse asks the window for its limits.
+  MINMAXINFO info = {};
+  SendMessageW(static_cast<HWND>(form.Handle()), WM_GETMINMAXINFO, 0,
+               reinterpret_cast<LPARAM>(&info));
+  EXPECT_EQ(info.ptMinTrackSize.x, 250);
+  EXPECT_EQ(info.ptMaxTrackSize.y, 400);
+  // A window outside new limits is brought within them at once.
+  form.Constraints()->SetMinHeight(450);
+  EXPECT_EQ(form.Height(), 450);
+  form.Hide();
+}
+
 TEST(FormReader, ReferencesReachComponentsOfOtherForms) {
   TSampleForm first(nullptr);
   ReadComponentText(&first, kSample, "TSAMPLEFORM");
@@ -184,7 +225,8 @@ TEST(FormReader, PositionsAndFontsDesignedAtAnotherResolutionAreScaledToTheScree
   TForm form(nullptr);
   // Designed at half the screen's resolution, so everything doubles.
   ReadComponentText(&form, "object Half: TForm\n  ClientWidth = 100\n  ClientHeight = 50\n"
-                           "  Font.Height = -11\n  PixelsPerInch = " + std::to_string(screen / 2) +
+                           "  Font.Height = -11\n  Constraints.MinWidth = 120\n"
+                           "  PixelsPerInch = " + std::to_string(screen / 2) +
                            "\n  object b: TButton\n    Left = 8\n    Top = 4\n    Width = 40\n"
                            "    Height = 20\n  end\nend\n", "THALF");
   auto* button = static_cast<TButton*>(form.FindComponent("b"));
@@ -194,6 +236,7 @@ TEST(FormReader, PositionsAndFontsDesignedAtAnotherResolutionAreScaledToTheScree
   EXPECT_EQ(button->Height(), 40);
   EXPECT_EQ(form.ClientWidth(), 200);
   EXPECT_EQ(form.Font()->Height(), -22);
+  EXPECT_EQ(form.Constraints()->MinWidth(), 240);
 }
 
 TEST(Forms, AFormSizedByItsBoundsKeepsThemWhenItsWindowIsMade) {

@@ -621,6 +621,22 @@ TEST_F(GridRepaintTest, AWiderColumnRepaintsFromItsLeftEdgeOn) {
   EXPECT_EQ(r.left, cell.Left);
 }
 
+TEST_F(GridRepaintTest, FewerRowsRepaintEveryRowThatWentAndTheSpaceBelow) {
+  const int height = grid_->ClientHeight();
+  for (int rows : {1, 5, 10}) {
+    SCOPED_TRACE(std::to_string(rows) + " rows left");
+    FillRows(1000);
+    UpdateWindow(Hwnd(grid_->Handle()));
+    ValidateRect(Hwnd(grid_->Handle()), nullptr);
+    const int lastBottom = grid_->CellRect(0, rows - 1).Bottom;
+    grid_->SetRowCount(rows);
+    RECT r;
+    ASSERT_TRUE(UpdatePending(&r));
+    EXPECT_LE(r.top, lastBottom + 1);
+    EXPECT_EQ(r.bottom, height);
+  }
+}
+
 TEST_F(GridTest, FixedRowsAndColumnsAreNeverSelected) {
   grid_->SetColCount(3);
   grid_->SetRowCount(10);
@@ -722,6 +738,36 @@ TEST_F(GridPixelsTest, HighlightFollowsFocusDrawFocusSelectedAndRowSelect) {
     EXPECT_EQ(ClientPixel(pixels, rowmate.Right - 3, CenterY(rowmate)),
               c.rowmateHighlighted ? highlight : window);
   }
+}
+
+// A new, shorter list over an old, longer one: what the screen shows once the grid has
+// repainted what it asked to, without a full repaint that would hide a forgotten row.
+TEST_F(GridPixelsTest, ALongListReplacedByAShortOneLeavesNoOldRowsOnScreen) {
+  FillRows(30);
+  grid_->SetCol(1);
+  grid_->SetRow(8);
+  WindowPixels before;
+  ASSERT_TRUE(CaptureWindow(grid_->Handle(), &before));
+  const TRect oldRow = grid_->CellRect(0, 6), oldSelected = grid_->CellRect(1, 8);
+  ASSERT_EQ(ClientPixel(before, CenterX(oldRow), oldRow.Bottom), RGB(0xD8, 0xD8, 0xD8));
+  ASSERT_EQ(ClientPixel(before, oldSelected.Right - 3, CenterY(oldSelected)),
+            GetSysColor(COLOR_HIGHLIGHT));
+
+  grid_->SetRowCount(1);
+  grid_->SetCells(0, 0, "C:\\new\\a.txt");
+  grid_->SetCells(1, 0, "C:\\new\\b.txt");
+  Pump();
+  WindowPixels after;
+  ASSERT_TRUE(CaptureWindowAsPainted(form_->Handle(), &after));
+  EXPECT_TRUE(SavePixels(after, ArtifactFolder() + "\\grid-after-shrinking.png"));
+  ASSERT_TRUE(CaptureWindowAsPainted(grid_->Handle(), &after));
+  const std::uint32_t window = GetSysColor(COLOR_WINDOW);
+  EXPECT_EQ(ClientPixel(after, CenterX(oldRow), oldRow.Bottom), window) << "an old grid line";
+  EXPECT_EQ(ClientPixel(after, oldSelected.Right - 3, CenterY(oldSelected)), window)
+      << "the old selected cell";
+  const TRect kept = grid_->CellRect(1, 0);
+  EXPECT_EQ(ClientPixel(after, kept.Right - 3, CenterY(kept)), GetSysColor(COLOR_HIGHLIGHT))
+      << "the selection, now on the one row";
 }
 
 TEST_F(GridPixelsTest, ScreenshotsOfSelectionAndOpenEditorAreSaved) {
