@@ -5,6 +5,8 @@
 
 #include "Dialogs.h"
 #include "FileSys.h"
+#include "IniFiles.h"
+#include "uLang.h"
 #include "uSelDir.h"
 #include "uTwins.h"
 
@@ -21,10 +23,18 @@ RESOURCE_STRING(SFolderNotFound, 65260);
 TMainForm* MainForm = nullptr;
 bool CompareRunning = false;
 std::string IniDir;
+std::string LanguageDir;
 
-void InitializeUMain() { IniDir = ExtractFilePath(ApplicationFileName()) + "INI\\"; }
+void InitializeUMain() {
+  const std::string programFolder = ExtractFilePath(ApplicationFileName());
+  IniDir = programFolder + "INI\\";
+  LanguageDir = programFolder + "Twinseek.language\\";
+}
 
-void FinalizeUMain() { IniDir.clear(); }
+void FinalizeUMain() {
+  IniDir.clear();
+  LanguageDir.clear();
+}
 
 namespace {
 // The one buffer that every read of every file goes into: 4095 words of 32 bits.
@@ -56,6 +66,8 @@ const TClassInfo& TMainForm::StaticClass() {
           .Field("btnClear", &TMainForm::btnClear)
           .Field("stCount", &TMainForm::stCount)
           .Field("cbConfirmDelete", &TMainForm::cbConfirmDelete)
+          .Field("deVadirazaTranslator", &TMainForm::deVadirazaTranslator)
+          .Field("deVadirazaManager", &TMainForm::deVadirazaManager)
           .Field("MainMenu", &TMainForm::MainMenu)
           .Field("ActionList", &TMainForm::ActionList)
           .Field("aAddFolder", &TMainForm::aAddFolder)
@@ -80,7 +92,8 @@ const TClassInfo& TMainForm::StaticClass() {
           .Method("aClearFolderListExecute", &TMainForm::aClearFolderListExecute)
           .Method("aDeleteFileExecute", &TMainForm::aDeleteFileExecute)
           .Method("aCloseExecute", &TMainForm::aCloseExecute)
-          .Method("sgFilesKeyDown", &TMainForm::sgFilesKeyDown);
+          .Method("sgFilesKeyDown", &TMainForm::sgFilesKeyDown)
+          .Method("LanguageItemClick", &TMainForm::LanguageItemClick);
   return info;
 }
 
@@ -93,9 +106,46 @@ void TMainForm::FormShow(TObject* Sender) {
   // their own, so that their coloured text stays readable.
   for (TStaticText* text : {stKeyHint, stInfo})
     text->SetControlStyle((text->ControlStyle() | csOpaque) & ~csParentBackground);
+  LoadSettings();
+  deVadirazaManager->SetLangsDir(LanguageDir);
+  BuildLanguageMenu(deVadirazaManager, Language1, Images,
+                    [this](TObject* sender) { LanguageItemClick(sender); });
+  deVadirazaManager->SetCurrentLang(SavedLang);
 }
 
-void TMainForm::FormClose(TObject* Sender, TCloseAction& Action) {}
+void TMainForm::FormClose(TObject* Sender, TCloseAction& Action) {
+  // Settings that cannot be written are reported, and the window closes all the same: a
+  // window that refused to close would repeat the message at every attempt.
+  try {
+    SaveSettings();
+  } catch (...) {
+    Application->HandleException(this);
+  }
+}
+
+namespace {
+const char kSettingsFile[] = "Twinseek.ini";
+const char kSettingsSection[] = "Main";
+const char kLangKey[] = "Lang";
+const char kDefaultLang[] = "en";
+}  // namespace
+
+void TMainForm::LoadSettings() {
+  TIniFile settings(IniDir + kSettingsFile);
+  SavedLang = settings.ReadString(kSettingsSection, kLangKey, kDefaultLang);
+}
+
+void TMainForm::SaveSettings() {
+  // A folder that cannot be made shows in the write's error that follows.
+  ForceDirectories(IniDir);
+  TIniFile settings(IniDir + kSettingsFile);
+  settings.WriteString(kSettingsSection, kLangKey, SavedLang);
+}
+
+void TMainForm::LanguageItemClick(TObject* Sender) {
+  SavedLang = deVadirazaManager->GetLangId(static_cast<int>(static_cast<TComponent*>(Sender)->Tag()));
+  deVadirazaManager->SetCurrentLang(SavedLang);
+}
 
 void TMainForm::FormResize(TObject* Sender) {
   int width = std::max(0, (sgFiles->ClientWidth() - 20) / 2);
