@@ -255,6 +255,8 @@ TEST_F(ShippedTranslationTest, EnglishLeavesNoBuiltInTextAndRussianBringsEveryOn
   for (const std::string& id : ShippedLanguages()) {
     form->deVadirazaManager->SetCurrentLang(id);
     ASSERT_EQ(form->deVadirazaManager->CurrentLang(), id);
+    Application->ProcessMessages();
+    EXPECT_TRUE(SaveWindowScreenshot(form->Handle(), ArtifactFolder() + "\\language-" + id + ".png"));
     if (id == "ru") continue;
     for (const char* section : kClassSections)
       ForEachText(WindowOf(section), [&](const std::string& where, const std::string& text) {
