@@ -356,4 +356,30 @@ TEST_F(ShippedTranslationTest, TheConfirmationAndTheToolkitsMessagesSpeakTheCurr
   }
 }
 
+TEST_F(ShippedTranslationTest, AComparisonInEnglishAndTheButtonFollowingItsActionAfterwards) {
+  TempFolder dir;
+  const std::string photos = dir.MakeFolder("Photos");
+  dir.Write("Photos\\sea.jpg", std::string(3000, 'x'));
+  dir.Write("Photos\\copy of sea.jpg", std::string(3000, 'x'));
+  dir.Write("Photos\\mountains.jpg", std::string(3000, 'y'));
+  const std::string documents = dir.MakeFolder("Documents");
+  dir.Write("Documents\\report.doc", "report");
+  dir.Write("Documents\\report (2).doc", "report");
+  dir.Write("Documents\\sea.jpg", std::string(3000, 'x'));
+  form->deVadirazaManager->SetLangsDir(kShippedFolder);
+  form->deVadirazaManager->SetCurrentLang("en");
+  Compare({photos + "\\", documents + "\\"});
+  ASSERT_EQ(Rows().size(), 4u);
+  EXPECT_EQ(form->stCount->Caption(), "Pairs found: 4.");
+  EXPECT_EQ(form->btnCompare->Caption(), "Start comparison");
+  form->sgFiles->SetFocus();
+  form->sgFiles->SetRow(1);
+  Application->ProcessMessages();
+  EXPECT_TRUE(SaveWindowScreenshot(form->Handle(), ArtifactFolder() + "\\main-window-english.png"));
+  // The caption that the comparison gave the button is its action's, so it follows.
+  form->deVadirazaManager->SetCurrentLang("ru");
+  EXPECT_EQ(form->btnCompare->Caption(), "Запустить сравнение");
+  EXPECT_EQ(form->N5->Caption(), "Запустить сравнение");
+}
+
 }  // namespace
