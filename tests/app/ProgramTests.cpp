@@ -186,6 +186,7 @@ TEST(Program, ALanguagePickedFromTheMenuIsTheLanguageOfTheNextStart) {
     Screenshot(run.Window(), "program-russian.png");
     EXPECT_EQ(run.Close(), 0);
   }
+  ASSERT_TRUE(FileExists(installed.SettingsFile())) << "closing wrote no settings";
   EXPECT_EQ(ReadWholeFile(installed.SettingsFile()), "[Main]\r\nLang=ru\r\n");
   EXPECT_FALSE(DirectoryExists(firstWorkingFolder / "INI"));
   {

@@ -157,8 +157,16 @@ TEST_F(ComponentTest, TranslateAllTranslatesEveryTranslatorInRegistrationOrder) 
 TEST_F(ComponentTest, AManagerAssignedTwiceRegistersOnceAndEmptyUnregisters) {
   TForm form(nullptr);
   auto translator = MakeTranslator(&form, "t");
+  auto later = MakeTranslator(&form, "later");
   translator->SetManager(manager.get());
+  later->SetManager(manager.get());
   translator->SetManager(manager.get());
+  manager->RegisterTranslator(later.get());
+  EXPECT_EQ(manager->TranslatorCount(), 2);
+  // The second assignment changed nothing, not even the order.
+  manager->TranslateAll();
+  EXPECT_EQ(events, (Events{"before all", "before t", "after t", "before later", "after later", "after all"}));
+  later.reset();
   EXPECT_EQ(manager->TranslatorCount(), 1);
   TdeVadirazaManager second(nullptr);
   translator->SetManager(&second);
