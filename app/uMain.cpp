@@ -143,7 +143,8 @@ void TMainForm::SaveSettings() {
 }
 
 void TMainForm::LanguageItemClick(TObject* Sender) {
-  SavedLang = deVadirazaManager->GetLangId(static_cast<int>(static_cast<TComponent*>(Sender)->Tag()));
+  const auto item = static_cast<TComponent*>(Sender);
+  SavedLang = deVadirazaManager->GetLangId(static_cast<int>(item->Tag()));
   deVadirazaManager->SetCurrentLang(SavedLang);
 }
 

@@ -64,8 +64,7 @@ void TIniFile::WriteString(const std::string& section, const std::string& ident,
 void TIniFile::ReadSection(const std::string& section, TStrings& strings) {
   const std::wstring wideSection = Utf8ToWide(section), file = Utf8ToWide(FileName);
   strings.SetLines(ReadZeroList([&](wchar_t* buffer, DWORD size) {
-    return GetPrivateProfileStringW(wideSection.c_str(), nullptr, L"", buffer, size,
-                                    file.c_str());
+    return GetPrivateProfileStringW(wideSection.c_str(), nullptr, L"", buffer, size, file.c_str());
   }));
 }
 
@@ -80,7 +79,8 @@ void TIniFile::ReadSectionValues(const std::string& section, TStrings& strings) 
   TStringList keys;
   ReadSection(section, keys);
   std::vector<std::string> lines;
-  for (const std::string& key : keys.Lines()) lines.push_back(key + "=" + ReadString(section, key, ""));
+  for (const std::string& key : keys.Lines())
+    lines.push_back(key + "=" + ReadString(section, key, ""));
   strings.SetLines(lines);
 }
 

@@ -3,9 +3,8 @@
 // message keeps the placeholders, accelerators and line breaks of the built-in text, and
 // the English file leaves no built-in text on either window while the Russian one brings
 // every built-in text back.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <functional>
@@ -58,15 +57,19 @@ std::string ReadValue(const std::string& id, const std::string& section, const s
 }
 
 // The number of a [ResourceStrings] key: its digits, up to "_" and a reminder of the text.
-int ResourceNumber(const std::string& key) { return std::atoi(key.substr(0, key.find('_')).c_str()); }
+int ResourceNumber(const std::string& key) {
+  return std::atoi(key.substr(0, key.find('_')).c_str());
+}
 
 // The built-in text of a string-table entry, read past the program's translation.
 bool BuiltInString(int id, std::string* text) {
   const wchar_t* start = nullptr;
   int length = LoadStringW(GetModuleHandleW(nullptr), id, reinterpret_cast<wchar_t*>(&start), 0);
   if (length <= 0) return false;
-  std::string utf8(WideCharToMultiByte(CP_UTF8, 0, start, length, nullptr, 0, nullptr, nullptr), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, start, length, utf8.data(), static_cast<int>(utf8.size()), nullptr, nullptr);
+  std::string utf8(WideCharToMultiByte(CP_UTF8, 0, start, length, nullptr, 0, nullptr, nullptr),
+                   '\0');
+  WideCharToMultiByte(CP_UTF8, 0, start, length, utf8.data(), static_cast<int>(utf8.size()),
+                      nullptr, nullptr);
   *text = utf8;
   return true;
 }
@@ -77,7 +80,8 @@ std::vector<int> StringTableNumbers() {
   EnumResourceNamesW(
       nullptr, MAKEINTRESOURCEW(6),
       [](HMODULE, LPCWSTR, LPWSTR name, LONG_PTR list) -> BOOL {
-        reinterpret_cast<std::vector<int>*>(list)->push_back(static_cast<int>(reinterpret_cast<ULONG_PTR>(name)));
+        reinterpret_cast<std::vector<int>*>(list)->push_back(
+            static_cast<int>(reinterpret_cast<ULONG_PTR>(name)));
         return TRUE;
       },
       reinterpret_cast<LONG_PTR>(&blocks));
@@ -105,12 +109,15 @@ std::ostream& operator<<(std::ostream& out, const TextShape& s) {
 TextShape ShapeOf(const std::string& text) {
   TextShape shape;
   static const std::regex placeholder("%-?[0-9]*(\\.[0-9]+)?[dsuxefgnpm%]", std::regex::icase);
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), placeholder); it != std::sregex_iterator(); ++it)
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), placeholder);
+       it != std::sregex_iterator(); ++it)
     shape.placeholders.push_back(it->str());
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '&') {
-      if (i + 1 < text.size() && text[i + 1] == '&') ++i;  // "&&" shows one "&"
-      else ++shape.accelerators;
+      if (i + 1 < text.size() && text[i + 1] == '&')
+        ++i;  // "&&" shows one "&"
+      else
+        ++shape.accelerators;
     }
     if (text[i] == '\r' || text[i] == '\n') ++shape.lineBreaks;
   }
@@ -119,11 +126,13 @@ TextShape ShapeOf(const std::string& text) {
 
 // Every published string property of a component and of the components it owns, but the
 // manager's: its folder and language are state, not texts.
-void ForEachText(TComponent* root,
-                 const std::function<void(const std::string& where, const std::string& text)>& visit) {
+void ForEachText(
+    TComponent* root,
+    const std::function<void(const std::string& where, const std::string& text)>& visit) {
   std::vector<TComponent*> components{root};
   for (int i = 0; i < root->ComponentCount(); ++i)
-    if (!ObjectAs<TdeVadirazaManager>(root->Components(i))) components.push_back(root->Components(i));
+    if (!ObjectAs<TdeVadirazaManager>(root->Components(i)))
+      components.push_back(root->Components(i));
   for (TComponent* component : components)
     for (const TClassInfo* c = &component->ClassType(); c; c = c->Parent)
       for (const TPropInfo& prop : c->Properties)
@@ -158,10 +167,12 @@ TEST(ShippedLanguages, HaveEveryKeyOfTheEnglishFileAndNoOther) {
     const Sections keys = KeysOf(id);
     for (const auto& [section, names] : english)
       for (const std::string& name : names)
-        EXPECT_TRUE(keys.count(section) && keys.at(section).count(name)) << "missing [" << section << "] " << name;
+        EXPECT_TRUE(keys.count(section) && keys.at(section).count(name))
+            << "missing [" << section << "] " << name;
     for (const auto& [section, names] : keys)
       for (const std::string& name : names)
-        EXPECT_TRUE(english.count(section) && english.at(section).count(name)) << "extra [" << section << "] " << name;
+        EXPECT_TRUE(english.count(section) && english.at(section).count(name))
+            << "extra [" << section << "] " << name;
   }
 }
 
@@ -256,7 +267,8 @@ TEST_F(ShippedTranslationTest, EnglishLeavesNoBuiltInTextAndRussianBringsEveryOn
     form->deVadirazaManager->SetCurrentLang(id);
     ASSERT_EQ(form->deVadirazaManager->CurrentLang(), id);
     Application->ProcessMessages();
-    EXPECT_TRUE(SaveWindowScreenshot(form->Handle(), ArtifactFolder() + "\\language-" + id + ".png"));
+    EXPECT_TRUE(
+        SaveWindowScreenshot(form->Handle(), ArtifactFolder() + "\\language-" + id + ".png"));
     if (id == "ru") continue;
     for (const char* section : kClassSections)
       ForEachText(WindowOf(section), [&](const std::string& where, const std::string& text) {
@@ -302,7 +314,8 @@ class ConfirmationCapture {
     GetWindowTextA(dialog, title, sizeof title);
     seen_ = {title, ItemText(dialog, 101), ItemText(dialog, IDYES), ItemText(dialog, IDNO),
              ItemText(dialog, IDCANCEL)};
-    RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+    RedrawWindow(dialog, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
     SaveWindowScreenshot(dialog, screenshot_);
     PostMessageA(dialog, WM_COMMAND, IDNO, 0);
   }
@@ -322,10 +335,13 @@ TEST_F(ShippedTranslationTest, TheConfirmationAndTheToolkitsMessagesSpeakTheCurr
     Confirmation expected;
     const char* pathNotFound;
   } cases[] = {
-      {"en", {"Confirm", "Do you really want to delete the file " + (dir / "a.txt") + "?", "&Yes", "&No", "Cancel"},
+      {"en",
+       {"Confirm", "Do you really want to delete the file " + (dir / "a.txt") + "?", "&Yes", "&No",
+        "Cancel"},
        "Path not found."},
       {"ru",
-       {"Подтверждение", "Вы действительно хотите удалить файл " + (dir / "a.txt") + "?", "&Да", "&Нет", "Отмена"},
+       {"Подтверждение", "Вы действительно хотите удалить файл " + (dir / "a.txt") + "?", "&Да",
+        "&Нет", "Отмена"},
        "Путь не найден."},
   };
   for (const Case& c : cases) {

@@ -1,9 +1,8 @@
 // The language menu and the remembered language: the items that the language folder gives,
 // a pick from the menu, and the settings file read when the window shows and written when
 // it closes.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <map>
 #include <string>
@@ -117,7 +116,8 @@ TEST_F(LanguageMenuTest, ThreeLanguagesFollowTheItemsThereWithTagsInListOrder) {
   EXPECT_EQ(form->Images->Count(), images + 2);
   // The flags follow the action pictures in the image list.
   for (int i = 1; i < 4; ++i)
-    if (form->Language1->Items(i)->ImageIndex() >= 0) EXPECT_GE(form->Language1->Items(i)->ImageIndex(), images);
+    if (form->Language1->Items(i)->ImageIndex() >= 0)
+      EXPECT_GE(form->Language1->Items(i)->ImageIndex(), images);
 }
 
 TEST_F(LanguageMenuTest, ADamagedIconCostsItsItemThePictureAndNothingElse) {
@@ -132,14 +132,16 @@ TEST_F(LanguageMenuTest, ADamagedIconCostsItsItemThePictureAndNothingElse) {
   BuildFor(folder);
   std::map<std::string, bool> hasImage;
   for (const ItemView& item : Items(form->Language1)) hasImage[item.caption] = item.hasImage;
-  EXPECT_EQ(hasImage, (std::map<std::string, bool>{{"Broken", false}, {"Fine", true}, {"Empty icon", false}}));
+  EXPECT_EQ(hasImage, (std::map<std::string, bool>{
+                          {"Broken", false}, {"Fine", true}, {"Empty icon", false}}));
   EXPECT_EQ(form->Images->Count(), images + 1);
 }
 
 TEST_F(LanguageMenuTest, AClickMakesTheItemsLanguageCurrentAndRemembered) {
   TempFolder folder;
   folder.Write("en.lng", LangSection("English", "") + "[TMainForm]\r\nCaption='English title'\r\n");
-  folder.Write("de.lng", LangSection("Deutsch", "") + "[TMainForm]\r\nCaption='Deutscher Titel'\r\n");
+  folder.Write("de.lng",
+               LangSection("Deutsch", "") + "[TMainForm]\r\nCaption='Deutscher Titel'\r\n");
   BuildFor(folder);
   for (int i = 0; i < form->Language1->Count(); ++i) {
     TMenuItem* item = form->Language1->Items(i);
@@ -154,7 +156,9 @@ TEST_F(LanguageMenuTest, AClickMakesTheItemsLanguageCurrentAndRemembered) {
 
 // ---- The settings file
 
-std::string SettingsFile(const std::string& iniDir) { return iniDir + "Twinseek.ini"; }
+std::string SettingsFile(const std::string& iniDir) {
+  return iniDir + "Twinseek.ini";
+}
 
 std::string ReadSetting(const std::string& iniDir) {
   char value[256] = {};
@@ -166,8 +170,10 @@ std::string ReadSetting(const std::string& iniDir) {
 class SettingsTest : public MainFormTest {
  protected:
   void SetUp() override {
-    languageFolder.Write("en.lng", LangSection("English", "") + "[TMainForm]\r\nCaption='English title'\r\n");
-    languageFolder.Write("de.lng", LangSection("Deutsch", "") + "[TMainForm]\r\nCaption='Deutscher Titel'\r\n");
+    languageFolder.Write("en.lng",
+                         LangSection("English", "") + "[TMainForm]\r\nCaption='English title'\r\n");
+    languageFolder.Write(
+        "de.lng", LangSection("Deutsch", "") + "[TMainForm]\r\nCaption='Deutscher Titel'\r\n");
     MainFormTest::SetUp();
   }
   // Closes the window as its close box does, and makes a new one as the next start would.
@@ -245,7 +251,8 @@ TEST_F(SettingsTest, SettingsThatCannotBeWrittenAreReportedAndTheWindowClosesAll
   ASSERT_TRUE(watcher.WaitForDialogs(1));
   const std::vector<SeenDialog> seen = watcher.Seen();
   ASSERT_EQ(seen.size(), 1u);
-  EXPECT_NE(seen[0].Text.find("Unable to write to " + SettingsFile(IniDir) + "."), std::string::npos)
+  EXPECT_NE(seen[0].Text.find("Unable to write to " + SettingsFile(IniDir) + "."),
+            std::string::npos)
       << seen[0].Text;
   EXPECT_FALSE(form->Visible());
   EXPECT_EQ(ReadWholeFile(blocker), "a file, not a folder");

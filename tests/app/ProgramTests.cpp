@@ -1,9 +1,8 @@
 // The real program, installed into a fresh folder with its language files and started from
 // another working folder: its first start comes up in English, a language picked from its
 // menu is the language of the next start, and the settings file lies beside the program.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <chrono>
@@ -22,14 +21,20 @@ const std::string kShippedFolder = TWINSEEK_LANGUAGE_SOURCE;
 constexpr int kLanguageMenu = 2;  // "Folders", "Files", then the language menu
 
 std::wstring Wide(const std::string& text) {
-  std::wstring wide(MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), static_cast<int>(wide.size()));
+  std::wstring wide(
+      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0),
+      L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                      static_cast<int>(wide.size()));
   return wide;
 }
 
 std::string Utf8(const std::wstring& wide) {
-  std::string text(WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), static_cast<int>(text.size()), nullptr, nullptr);
+  std::string text(WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                       nullptr, 0, nullptr, nullptr),
+                   '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(),
+                      static_cast<int>(text.size()), nullptr, nullptr);
   return text;
 }
 
@@ -64,7 +69,8 @@ class ProgramRun {
   }
   ~ProgramRun() {
     if (!started_) return;
-    if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(process_.hProcess, 99);
+    if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT)
+      TerminateProcess(process_.hProcess, 99);
     CloseHandle(process_.hThread);
     CloseHandle(process_.hProcess);
   }
@@ -175,14 +181,16 @@ TEST(Program, ALanguagePickedFromTheMenuIsTheLanguageOfTheNextStart) {
     ProgramRun run(installed.Exe(), firstWorkingFolder.Path());
     ASSERT_NE(run.Window(), nullptr) << "the program showed no window";
     // No settings yet: English, with every shipped language offered.
-    EXPECT_TRUE(WaitFor([&] { return WindowTitle(run.Window()) == kEnglishTitle; })) << WindowTitle(run.Window());
+    EXPECT_TRUE(WaitFor([&] { return WindowTitle(run.Window()) == kEnglishTitle; }))
+        << WindowTitle(run.Window());
     Screenshot(run.Window(), "program-english.png");
     run.OpenLanguageMenu();
     Screenshot(run.Window(), "program-language-menu.png");
     const int russian = installed.LanguageIndex("ru");
     ASSERT_GE(russian, 0);
     run.ChooseItem(russian);
-    EXPECT_TRUE(WaitFor([&] { return WindowTitle(run.Window()) == kRussianTitle; })) << WindowTitle(run.Window());
+    EXPECT_TRUE(WaitFor([&] { return WindowTitle(run.Window()) == kRussianTitle; }))
+        << WindowTitle(run.Window());
     Screenshot(run.Window(), "program-russian.png");
     EXPECT_EQ(run.Close(), 0);
   }
@@ -192,7 +200,8 @@ TEST(Program, ALanguagePickedFromTheMenuIsTheLanguageOfTheNextStart) {
   {
     ProgramRun run(installed.Exe(), secondWorkingFolder.Path());
     ASSERT_NE(run.Window(), nullptr);
-    EXPECT_TRUE(WaitFor([&] { return WindowTitle(run.Window()) == kRussianTitle; })) << WindowTitle(run.Window());
+    EXPECT_TRUE(WaitFor([&] { return WindowTitle(run.Window()) == kRussianTitle; }))
+        << WindowTitle(run.Window());
     EXPECT_EQ(run.Close(), 0);
   }
 }

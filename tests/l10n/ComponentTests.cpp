@@ -32,9 +32,8 @@ const auto* const environment = ::testing::AddGlobalTestEnvironment(new ToolkitE
 // which owners were translated.
 std::string TagSections() {
   std::string text;
-  for (const char* section :
-       {"TForm", "TDataModule", "TCustomFrame", "TIWForm", "TIWFormPage", "TScrollingWinControl",
-        "TComponent", "TLangForm"})
+  for (const char* section : {"TForm", "TDataModule", "TCustomFrame", "TIWForm", "TIWFormPage",
+                              "TScrollingWinControl", "TComponent", "TLangForm"})
     text += std::string("[") + section + "]\r\nTag=7\r\n";
   return text;
 }
@@ -46,7 +45,8 @@ class TIWForm : public TScrollingWinControl {
   using TScrollingWinControl::TScrollingWinControl;
 };
 const TClassInfo& TIWForm::StaticClass() {
-  static const TClassInfo info = TClassBuilder<TIWForm>("TIWForm", TScrollingWinControl::StaticClass());
+  static const TClassInfo info =
+      TClassBuilder<TIWForm>("TIWForm", TScrollingWinControl::StaticClass());
   return info;
 }
 class TIWFormPage : public TIWForm {
@@ -76,7 +76,8 @@ class ComponentTest : public ::testing::Test {
     core.reset();
   }
   // A translator that records its events.
-  std::unique_ptr<TdeVadirazaTranslator> MakeTranslator(TComponent* owner, const std::string& name) {
+  std::unique_ptr<TdeVadirazaTranslator> MakeTranslator(TComponent* owner,
+                                                        const std::string& name) {
     auto translator = std::make_unique<TdeVadirazaTranslator>(owner);
     translator->BeforeTranslate = [this, name](TObject*) { events.push_back("before " + name); };
     translator->AfterTranslate = [this, name](TObject*) { events.push_back("after " + name); };
@@ -149,7 +150,8 @@ TEST_F(ComponentTest, TranslateAllTranslatesEveryTranslatorInRegistrationOrder) 
   b->SetManager(manager.get());
   a->SetManager(manager.get());
   manager->TranslateAll();
-  EXPECT_EQ(events, (Events{"before all", "before a", "after a", "before b", "after b", "after all"}));
+  EXPECT_EQ(events,
+            (Events{"before all", "before a", "after a", "before b", "after b", "after all"}));
   EXPECT_EQ(first.Tag(), 7);
   EXPECT_EQ(second.Tag(), 7);
 }
@@ -165,7 +167,8 @@ TEST_F(ComponentTest, AManagerAssignedTwiceRegistersOnceAndEmptyUnregisters) {
   EXPECT_EQ(manager->TranslatorCount(), 2);
   // The second assignment changed nothing, not even the order.
   manager->TranslateAll();
-  EXPECT_EQ(events, (Events{"before all", "before t", "after t", "before later", "after later", "after all"}));
+  EXPECT_EQ(events, (Events{"before all", "before t", "after t", "before later", "after later",
+                            "after all"}));
   later.reset();
   EXPECT_EQ(manager->TranslatorCount(), 1);
   TdeVadirazaManager second(nullptr);
@@ -214,7 +217,8 @@ TEST_F(ComponentTest, TheOwnerIsTranslatedByItsKindAndAnyOtherOwnerOnlyHearsTheE
       {"frame", [] { return std::make_unique<TCustomFrame>(nullptr); }, true},
       {"web form", [] { return std::make_unique<TIWForm>(nullptr); }, true},
       {"page of a web form", [] { return std::make_unique<TIWFormPage>(nullptr); }, true},
-      {"other scrolling control", [] { return std::make_unique<TScrollingWinControl>(nullptr); }, false},
+      {"other scrolling control", [] { return std::make_unique<TScrollingWinControl>(nullptr); },
+       false},
       {"plain component", [] { return std::make_unique<TComponent>(nullptr); }, false},
   };
   for (const OwnerCase& c : cases) {
@@ -276,17 +280,20 @@ const TClassInfo& TLangForm::StaticClass() {
 TEST_F(ComponentTest, AFormResourceRegistersTheTranslatorAndTranslatesTheFormOnceLoaded) {
   TempFolder other;
   other.Write("fr.lng", "[TLangForm]\r\nTag=9\r\nCaption='Bonjour'\r\n");
-  const std::string text = "object LangForm: TLangForm\n"
-                           "  Caption = 'Hello'\n"
-                           "  object translator: TdeVadirazaTranslator\n"
-                           "    Manager = langManager\n"
-                           "  end\n"
-                           "  object langManager: TdeVadirazaManager\n"
-                           "    LangsDir = '" + other.Path() + "'\n"
-                           "    CurrentLang = 'fr'\n"
-                           "    TranslateResourceStrings = False\n"
-                           "  end\n"
-                           "end\n";
+  const std::string text =
+      "object LangForm: TLangForm\n"
+      "  Caption = 'Hello'\n"
+      "  object translator: TdeVadirazaTranslator\n"
+      "    Manager = langManager\n"
+      "  end\n"
+      "  object langManager: TdeVadirazaManager\n"
+      "    LangsDir = '" +
+      other.Path() +
+      "'\n"
+      "    CurrentLang = 'fr'\n"
+      "    TranslateResourceStrings = False\n"
+      "  end\n"
+      "end\n";
   TLangForm form(nullptr);
   ReadComponentText(&form, text, "TLANGFORM");
   ASSERT_NE(form.langManager, nullptr);

@@ -173,7 +173,8 @@ end
 )", "TTHIRD");
     ADD_FAILURE() << "no error";
   } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Error reading form TTHIRD, line 3: Component SampleForm.aMissing not found");
+    EXPECT_EQ(e.Message(),
+              "Error reading form TTHIRD, line 3: Component SampleForm.aMissing not found");
   }
 }
 
