@@ -146,6 +146,18 @@ void TMainForm::LanguageItemClick(TObject* Sender) {
   const auto item = static_cast<TComponent*>(Sender);
   SavedLang = deVadirazaManager->GetLangId(static_cast<int>(item->Tag()));
   deVadirazaManager->SetCurrentLang(SavedLang);
+  ShowComposedTexts();
+}
+
+void TMainForm::ShowComposedTexts() {
+  // The language files translate what the forms hold; texts built from messages at run
+  // time would otherwise stay in the old language until they are next set. The count is
+  // left alone while a comparison runs: the list then holds no final count to show.
+  if (CompareRunning) {
+    btnCompare->SetCaption(LoadResString(&SStopCompare));
+  } else if (!stCount->Caption().empty()) {
+    stCount->SetCaption(LoadResFmt(&SPairsFound, {sgFiles->RowCount()}));
+  }
 }
 
 void TMainForm::FormResize(TObject* Sender) {

@@ -119,6 +119,8 @@ class TMainForm : public TForm {
   void ListConfirmedPairs();
   void AddResultRow(const std::string& left, const std::string& right);
   void FinishComparison();
+  // Sets again the texts that the program composed from messages, in the current language.
+  void ShowComposedTexts();
   void BlankCellsEqualTo(const std::string& path);
 };
 

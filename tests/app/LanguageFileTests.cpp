@@ -140,6 +140,12 @@ void ForEachText(
           visit(component->Name() + "." + prop.Name, GetStrProp(component, prop));
 }
 
+int LanguageIndex(TdeVadirazaManager* manager, const std::string& id) {
+  for (int i = 0; i < manager->GetLangCount(); ++i)
+    if (manager->GetLangId(i) == id) return i;
+  return -1;
+}
+
 bool HasCyrillic(const std::string& text) {
   // Cyrillic letters are U+0400 to U+04FF: lead bytes 0xD0 to 0xD3 in UTF-8.
   return std::any_of(text.begin(), text.end(), [](char ch) {
@@ -234,6 +240,23 @@ class ShippedTranslationTest : public MainFormTest {
   }
   std::unique_ptr<TfrmSelectDir> picker;
 };
+
+TEST_F(ShippedTranslationTest, BothWindowsAreTranslatedInTheOrderTheyWereRead) {
+  EXPECT_EQ(form->deVadirazaTranslator->Manager(), form->deVadirazaManager);
+  EXPECT_EQ(picker->deVadirazaTranslator1->Manager(), form->deVadirazaManager);
+  EXPECT_EQ(form->deVadirazaManager->TranslatorCount(), 2);
+  std::vector<std::string> order;
+  form->deVadirazaTranslator->BeforeTranslate = [&](TObject*) { order.push_back("main"); };
+  picker->deVadirazaTranslator1->BeforeTranslate = [&](TObject*) { order.push_back("picker"); };
+  form->deVadirazaManager->SetLangsDir(kShippedFolder);
+  form->deVadirazaManager->SetCurrentLang("de");
+  EXPECT_EQ(order, (std::vector<std::string>{"main", "picker"}));
+  EXPECT_EQ(form->Caption(), "Dateien mit identischem Inhalt finden");
+  EXPECT_EQ(picker->Caption(), "Ordner auswählen");
+  // The picker goes first at the end; the main window's manager no longer holds it.
+  picker.reset();
+  EXPECT_EQ(form->deVadirazaManager->TranslatorCount(), 1);
+}
 
 TEST_F(ShippedTranslationTest, EveryKeyOfAWindowReachesATextOfThatWindow) {
   TempFolder probe;
@@ -372,7 +395,7 @@ TEST_F(ShippedTranslationTest, TheConfirmationAndTheToolkitsMessagesSpeakTheCurr
   }
 }
 
-TEST_F(ShippedTranslationTest, AComparisonInEnglishAndTheButtonFollowingItsActionAfterwards) {
+TEST_F(ShippedTranslationTest, AComparisonInEnglishAndItsComposedTextsAfterASwitch) {
   TempFolder dir;
   const std::string photos = dir.MakeFolder("Photos");
   dir.Write("Photos\\sea.jpg", std::string(3000, 'x'));
@@ -392,10 +415,22 @@ TEST_F(ShippedTranslationTest, AComparisonInEnglishAndTheButtonFollowingItsActio
   form->sgFiles->SetRow(1);
   Application->ProcessMessages();
   EXPECT_TRUE(SaveWindowScreenshot(form->Handle(), ArtifactFolder() + "\\main-window-english.png"));
-  // The caption that the comparison gave the button is its action's, so it follows.
-  form->deVadirazaManager->SetCurrentLang("ru");
+  // A pick from the menu: the button's caption, which the comparison set, is its action's
+  // and follows it; the count is composed again.
+  TMenuItem russian(nullptr);
+  russian.SetTag(LanguageIndex(form->deVadirazaManager, "ru"));
+  form->LanguageItemClick(&russian);
   EXPECT_EQ(form->btnCompare->Caption(), "Запустить сравнение");
   EXPECT_EQ(form->N5->Caption(), "Запустить сравнение");
+  EXPECT_EQ(form->stCount->Caption(), "Всего пар найдено: 4.");
+  // While a comparison runs, the button offers to stop it in the new language.
+  TMenuItem english(nullptr);
+  english.SetTag(LanguageIndex(form->deVadirazaManager, "en"));
+  CompareRunning = true;
+  form->LanguageItemClick(&english);
+  CompareRunning = false;
+  EXPECT_EQ(form->btnCompare->Caption(), "Stop comparison");
+  EXPECT_EQ(form->stCount->Caption(), "Всего пар найдено: 4.");  // no final count meanwhile
 }
 
 }  // namespace
