@@ -190,6 +190,14 @@ object MainForm: TMainForm
     Checked = True
     TabOrder = 10
   end
+  object deVadirazaTranslator: TdeVadirazaTranslator
+    Manager = deVadirazaManager
+  end
+  object deVadirazaManager: TdeVadirazaManager
+    LangsDir = '.\lng\'
+    CurrentLang = 'ru'
+    TranslateResourceStrings = True
+  end
   object MainMenu: TMainMenu
     Images = Images
     object N1: TMenuItem

@@ -71,4 +71,7 @@ object frmSelectDir: TfrmSelectDir
     ModalResult = 2
     TabOrder = 3
   end
+  object deVadirazaTranslator1: TdeVadirazaTranslator
+    Manager = MainForm.deVadirazaManager
+  end
 end

@@ -6,6 +6,8 @@
 
 #include "Dialogs.h"
 #include "FileSys.h"
+#include "IniFiles.h"
+#include "uLang.h"
 #include "uSelDir.h"
 #include "uTwins.h"
 
@@ -23,10 +25,18 @@ RESOURCE_STRING(SDeleteLastCopy, 65261);
 TMainForm* MainForm = nullptr;
 bool CompareRunning = false;
 std::string IniDir;
+std::string LanguageDir;
 
-void InitializeUMain() { IniDir = ExtractFilePath(ApplicationFileName()) + "INI\\"; }
+void InitializeUMain() {
+  const std::string programFolder = ExtractFilePath(ApplicationFileName());
+  IniDir = programFolder + "INI\\";
+  LanguageDir = programFolder + "Twinseek.language\\";
+}
 
-void FinalizeUMain() { IniDir.clear(); }
+void FinalizeUMain() {
+  IniDir.clear();
+  LanguageDir.clear();
+}
 
 namespace {
 // The one buffer that every read of every file goes into: 4095 words of 32 bits.
@@ -58,6 +68,8 @@ const TClassInfo& TMainForm::StaticClass() {
           .Field("btnClear", &TMainForm::btnClear)
           .Field("stCount", &TMainForm::stCount)
           .Field("cbConfirmDelete", &TMainForm::cbConfirmDelete)
+          .Field("deVadirazaTranslator", &TMainForm::deVadirazaTranslator)
+          .Field("deVadirazaManager", &TMainForm::deVadirazaManager)
           .Field("MainMenu", &TMainForm::MainMenu)
           .Field("ActionList", &TMainForm::ActionList)
           .Field("aAddFolder", &TMainForm::aAddFolder)
@@ -82,7 +94,8 @@ const TClassInfo& TMainForm::StaticClass() {
           .Method("aClearFolderListExecute", &TMainForm::aClearFolderListExecute)
           .Method("aDeleteFileExecute", &TMainForm::aDeleteFileExecute)
           .Method("aCloseExecute", &TMainForm::aCloseExecute)
-          .Method("sgFilesKeyDown", &TMainForm::sgFilesKeyDown);
+          .Method("sgFilesKeyDown", &TMainForm::sgFilesKeyDown)
+          .Method("LanguageItemClick", &TMainForm::LanguageItemClick);
   return info;
 }
 
@@ -95,12 +108,61 @@ void TMainForm::FormShow(TObject* Sender) {
   // their own, so that their coloured text stays readable.
   for (TStaticText* text : {stKeyHint, stInfo})
     text->SetControlStyle((text->ControlStyle() | csOpaque) & ~csParentBackground);
+  LoadSettings();
+  deVadirazaManager->SetLangsDir(LanguageDir);
+  BuildLanguageMenu(deVadirazaManager, Language1, Images,
+                    [this](TObject* sender) { LanguageItemClick(sender); });
+  deVadirazaManager->SetCurrentLang(SavedLang);
 }
 
 void TMainForm::FormClose(TObject* Sender, TCloseAction& Action) {
   // However the window is closed, a comparison in progress ends as the Exit button ends
   // it; otherwise the window would stay on screen, reading, until the last file.
   if (CompareRunning) CloseRequested = true;
+  // Settings that cannot be written are reported, and the window closes all the same: a
+  // window that refused to close would repeat the message at every attempt.
+  try {
+    SaveSettings();
+  } catch (...) {
+    Application->HandleException(this);
+  }
+}
+
+namespace {
+const char kSettingsFile[] = "Twinseek.ini";
+const char kSettingsSection[] = "Main";
+const char kLangKey[] = "Lang";
+const char kDefaultLang[] = "en";
+}  // namespace
+
+void TMainForm::LoadSettings() {
+  TIniFile settings(IniDir + kSettingsFile);
+  SavedLang = settings.ReadString(kSettingsSection, kLangKey, kDefaultLang);
+}
+
+void TMainForm::SaveSettings() {
+  // A folder that cannot be made shows in the write's error that follows.
+  ForceDirectories(IniDir);
+  TIniFile settings(IniDir + kSettingsFile);
+  settings.WriteString(kSettingsSection, kLangKey, SavedLang);
+}
+
+void TMainForm::LanguageItemClick(TObject* Sender) {
+  const auto item = static_cast<TComponent*>(Sender);
+  SavedLang = deVadirazaManager->GetLangId(static_cast<int>(item->Tag()));
+  deVadirazaManager->SetCurrentLang(SavedLang);
+  ShowComposedTexts();
+}
+
+void TMainForm::ShowComposedTexts() {
+  // The language files translate what the forms hold; texts built from messages at run
+  // time would otherwise stay in the old language until they are next set. The count is
+  // left alone while a comparison runs: the list then holds no final count to show.
+  if (CompareRunning) {
+    btnCompare->SetCaption(LoadResString(&SStopCompare));
+  } else if (!stCount->Caption().empty()) {
+    stCount->SetCaption(LoadResFmt(&SPairsFound, {sgFiles->RowCount()}));
+  }
 }
 
 void TMainForm::FormResize(TObject* Sender) {

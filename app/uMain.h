@@ -15,6 +15,7 @@
 #include "ImgList.h"
 #include "Menus.h"
 #include "StdCtrls.h"
+#include "deVadirazaUn.h"
 
 // The program's messages, loaded from the string table each time they are shown.
 extern const TResStringRec SWarningTitle;       // 65252
@@ -56,6 +57,8 @@ class TMainForm : public TForm {
   TButton* btnClear = nullptr;
   TStaticText* stCount = nullptr;
   TCheckBox* cbConfirmDelete = nullptr;
+  TdeVadirazaTranslator* deVadirazaTranslator = nullptr;
+  TdeVadirazaManager* deVadirazaManager = nullptr;
   TMainMenu* MainMenu = nullptr;
   TActionList* ActionList = nullptr;
   TAction* aAddFolder = nullptr;
@@ -82,6 +85,8 @@ class TMainForm : public TForm {
   // The classes of identical files that the last comparison listed, by the paths the result
   // list shows: a deletion looks among them for another copy of the file it removes.
   std::vector<std::vector<std::string>> ListedClasses;
+  // The remembered language: read when the window shows, replaced by a pick from the
+  // language menu, written when the window closes.
   std::string SavedLang;
 
   void FormShow(TObject* Sender);
@@ -93,6 +98,11 @@ class TMainForm : public TForm {
   void aDeleteFileExecute(TObject* Sender);
   void aCloseExecute(TObject* Sender);
   void sgFilesKeyDown(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
+  void LanguageItemClick(TObject* Sender);
+
+  // Read and write SavedLang in the settings file IniDir + "Twinseek.ini".
+  void LoadSettings();
+  void SaveSettings();
 
   // Adds a folder to the folder list unless it stands there already, and with the picker's
   // check box ticked also all of its subfolders.
@@ -122,6 +132,8 @@ class TMainForm : public TForm {
   void ListConfirmedPairs();
   void AddResultRow(const std::string& left, const std::string& right);
   void FinishComparison();
+  // Sets again the texts that the program composed from messages, in the current language.
+  void ShowComposedTexts();
   void BlankCellsEqualTo(const std::string& path);
   bool UserAgreesToDelete(const std::string& path);
   bool UserAgreesToDeleteLastCopy(const std::string& path);
@@ -132,6 +144,9 @@ extern TMainForm* MainForm;
 // The folder of the settings file: the program's folder and "INI\". Set when the unit
 // starts, before any window exists, and emptied when it ends.
 extern std::string IniDir;
+// The folder of the language files: the program's folder and "Twinseek.language\". Set and
+// emptied with IniDir.
+extern std::string LanguageDir;
 void InitializeUMain();
 void FinalizeUMain();
 // True from the start of a comparison until its last step.

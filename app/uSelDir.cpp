@@ -15,7 +15,8 @@ const TClassInfo& TfrmSelectDir::StaticClass() {
           .Field("lbDirectory", &TfrmSelectDir::lbDirectory)
           .Field("cbIncludeSubDirs", &TfrmSelectDir::cbIncludeSubDirs)
           .Field("bSelect", &TfrmSelectDir::bSelect)
-          .Field("bCancel", &TfrmSelectDir::bCancel);
+          .Field("bCancel", &TfrmSelectDir::bCancel)
+          .Field("deVadirazaTranslator1", &TfrmSelectDir::deVadirazaTranslator1);
   return info;
 }
 

@@ -7,6 +7,7 @@
 #include "DirCtrls.h"
 #include "Forms.h"
 #include "StdCtrls.h"
+#include "deVadirazaUn.h"
 
 class TfrmSelectDir : public TForm {
   DECLARE_CLASS(TfrmSelectDir, TForm)
@@ -19,6 +20,7 @@ class TfrmSelectDir : public TForm {
   TCheckBox* cbIncludeSubDirs = nullptr;
   TButton* bSelect = nullptr;
   TButton* bCancel = nullptr;
+  TdeVadirazaTranslator* deVadirazaTranslator1 = nullptr;
 };
 
 // The one picker of the program, made at start-up and kept, hidden, between picks.

@@ -61,7 +61,7 @@ std::string FolderPathOf(const std::string& folder) {
 std::vector<std::string> ListSubfolders(const std::string& folder) {
   std::vector<TSearchRec> found;
   if (!ListFolder(IncludeTrailingPathDelimiter(folder) + "*", faDirectory, &found))
-    throw EInOutError(SysErrorMessage(LastOSError()));
+    throw EInOutError(FileErrorText(LastOSError()));
   std::vector<std::string> names;
   for (const TSearchRec& entry : found)
     if ((entry.Attr & faDirectory) && entry.Name != "." && entry.Name != "..")
@@ -296,7 +296,7 @@ TDirectoryListBox::~TDirectoryListBox() {
 
 void TDirectoryListBox::SetDirectory(const std::string& folder) {
   std::string full = FolderPathOf(folder);
-  if (full.empty() || !DirectoryExists(full)) throw EInOutError(SysErrorMessage(ERROR_PATH_NOT_FOUND));
+  if (full.empty() || !DirectoryExists(full)) throw EInOutError(FileErrorText(ERROR_PATH_NOT_FOUND));
   std::vector<std::string> subfolders = ListSubfolders(full);
   std::vector<Entry> entries;
   std::size_t rootLength = RootLength(full);

@@ -27,7 +27,7 @@ std::string NormalFolder(const std::string& folder) {
 void TFileListBox::SetDirectory(const std::string& folder) {
   std::string full = NormalFolder(folder);
   constexpr std::uint32_t kPathNotFound = 3;  // the system's error code
-  if (full.empty() || !DirectoryExists(full)) throw EInOutError(SysErrorMessage(kPathNotFound));
+  if (full.empty() || !DirectoryExists(full)) throw EInOutError(FileErrorText(kPathNotFound));
   directory_ = full;
   Update();
 }
@@ -41,7 +41,7 @@ void TFileListBox::SetMask(const std::string& value) {
 void TFileListBox::Update() {
   std::vector<TSearchRec> entries;
   if (!ListFolder(IncludeTrailingPathDelimiter(directory_) + mask_, 0, &entries))
-    throw EInOutError(SysErrorMessage(LastOSError()));
+    throw EInOutError(FileErrorText(LastOSError()));
   std::vector<std::string> names;
   names.reserve(entries.size());
   for (const TSearchRec& e : entries) names.push_back(e.Name);

@@ -432,16 +432,27 @@ void Reader::Assign(TObject* object, const TPropInfo& prop, const Value& value, 
   }
 }
 
+// The form that a reference "Form.Component" names, or nullptr when no such form exists.
+TComponent* OtherForm(const std::string& reference) {
+  std::size_t dot = reference.find('.');
+  if (dot == std::string::npos || !Screen) return nullptr;
+  return Screen->FindForm(reference.substr(0, dot));
+}
+
 TComponent* FindReference(TComponent* root, const std::string& reference) {
   std::size_t dot = reference.find('.');
   if (dot == std::string::npos)
     return AnsiSameText(reference, root->Name()) ? root : root->FindComponent(reference);
-  TComponent* form = Screen ? Screen->FindForm(reference.substr(0, dot)) : nullptr;
+  TComponent* form = OtherForm(reference);
   return form ? form->FindComponent(reference.substr(dot + 1)) : nullptr;
 }
 
 void Reader::ResolveFixups() {
   for (const Fixup& f : fixups_) {
+    // A form read on its own, without the form it refers to, keeps the reference empty (a
+    // picker in a test, or one made before the main window); a form that exists but lacks
+    // the component is an error in the resource.
+    if (f.reference.find('.') != std::string::npos && !OtherForm(f.reference)) continue;
     TComponent* target = FindReference(root_, f.reference);
     if (!target) Fail(LoadResFmt(&SUnresolvedReference, {f.reference}), f.line);
     try {

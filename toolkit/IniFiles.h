@@ -1,5 +1,6 @@
-// INI files: the abstract interface that every INI file offers, and the in-memory INI file
-// that reads a whole file when it is created and writes it back on request.
+// INI files: the abstract interface that every INI file offers, the in-memory INI file
+// that reads a whole file when it is created and writes it back on request, and the INI file
+// that goes through the system's profile-string routines at every call.
 #pragma once
 
 #include <cstdint>
@@ -134,4 +135,27 @@ class TMemIniFile : public TCustomIniFile {
   // its whole table copied, nor half of it unused.
   std::deque<TSection> sections_;
   TNameIndex sectionIndex_;
+};
+
+// An INI file read and written through the system's profile-string routines: every call
+// goes to the file, the system finds sections and keys without regard to case, creates the
+// file at the first write and replaces a value in place. Nothing is held in memory.
+class TIniFile : public TCustomIniFile {
+  DECLARE_CLASS(TIniFile, TCustomIniFile)
+ public:
+  using TCustomIniFile::TCustomIniFile;
+
+  // A value is read into a buffer of 2048 characters, so at most 2047 of them come back.
+  std::string ReadString(const std::string& section, const std::string& ident,
+                         const std::string& defaultValue) override;
+  // Raises EIniFileException "Unable to write to <file>" when the system refuses the write.
+  void WriteString(const std::string& section, const std::string& ident,
+                   const std::string& value) override;
+  void ReadSection(const std::string& section, TStrings& strings) override;
+  void ReadSections(TStrings& strings) override;
+  void ReadSectionValues(const std::string& section, TStrings& strings) override;
+  void EraseSection(const std::string& section) override;
+  void DeleteKey(const std::string& section, const std::string& ident) override;
+  // Flushes what the system may hold in its cache of profile files.
+  void UpdateFile() override;
 };

@@ -219,3 +219,19 @@ std::string IncludeTrailingPathDelimiter(const std::string& path) {
   if (!path.empty() && (path.back() == '\\' || path.back() == '/')) return path;
   return path + '\\';
 }
+
+std::string FileErrorText(std::uint32_t code) {
+  // The system's codes; its own texts come in the system's language, not the program's.
+  switch (code) {
+    case 2:
+      return LoadResString(&SFileNotFound);
+    case 3:
+      return LoadResString(&SPathNotFound);
+    case 5:
+      return LoadResString(&SAccessDenied);
+    case 21:
+      return LoadResString(&SDeviceNotReady);
+    default:
+      return SysErrorMessage(code);
+  }
+}

@@ -93,6 +93,9 @@ std::string LoadResFmt(const TResStringRec* rec, std::initializer_list<TVarRec> 
 [[noreturn]] void RaiseLastOSError();
 [[noreturn]] void RaiseOSError(std::uint32_t code);
 std::string SysErrorMessage(std::uint32_t code);
+// The text of a system error code that file and folder controls show: the toolkit's own
+// message for the usual ones (so that a language file translates it), else the system's.
+std::string FileErrorText(std::uint32_t code);
 
 // Case mapping and comparison by the user's locale (the system's, on Windows).
 std::string AnsiUpperCase(const std::string& s);

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the program's pictures: the strip of five 16x16 action pictures (a 24-bit BMP whose
-magenta pixels are transparent) and the program icon (16x16 and 32x32). Run it after
-changing a picture; its outputs are committed under app/res/."""
+magenta pixels are transparent) and the program icon (16x16 and 32x32), committed under
+app/res/; and the 16x16 flag icon of each shipped language, committed beside its language
+file under app/Twinseek.language/. Run it after changing a picture."""
 import struct
 import sys
 
@@ -156,7 +157,59 @@ def ico_bytes(images):
     return out + b"".join(blobs)
 
 
-def main(folder_out):
+# The flags fill rows FLAG_TOP to FLAG_BOTTOM of a 16x16 icon, a 16x11 picture whose
+# proportions are close to every flag's, with a thin grey frame so that white stripes show
+# on a white menu.
+FLAG_TOP, FLAG_BOTTOM = 2, 12
+FRAME = (110, 110, 110)
+
+
+def flag_canvas(draw):
+    c = Canvas(16, 16)
+    draw(c, FLAG_TOP, FLAG_BOTTOM)
+    c.rect(0, FLAG_TOP, 15, FLAG_BOTTOM, outline=FRAME)
+    return c
+
+
+def horizontal_stripes(colours):
+    def draw(c, top, bottom):
+        inner_top, inner_bottom = top + 1, bottom - 1
+        height = inner_bottom - inner_top + 1
+        for y in range(inner_top, inner_bottom + 1):
+            c.rect(1, y, 14, y, fill=colours[(y - inner_top) * len(colours) // height])
+    return draw
+
+
+def vertical_stripes(colours):
+    def draw(c, top, bottom):
+        for x in range(1, 15):
+            c.rect(x, top + 1, x, bottom - 1, fill=colours[(x - 1) * len(colours) // 14])
+    return draw
+
+
+def union_flag(c, top, bottom):
+    blue, white, red = (1, 33, 105), (255, 255, 255), (200, 16, 46)
+    x0, x1, y0, y1 = 1, 14, top + 1, bottom - 1
+    c.rect(x0, y0, x1, y1, fill=blue)
+    # At this size the diagonal saltires are one white line each, under the cross.
+    c.line(x0, y0, x1, y1, white)
+    c.line(x0, y1, x1, y0, white)
+    middle_y = (y0 + y1) // 2
+    c.rect(6, y0, 9, y1, fill=white)
+    c.rect(x0, middle_y - 1, x1, middle_y + 1, fill=white)
+    c.rect(7, y0, 8, y1, fill=red)
+    c.rect(x0, middle_y, x1, middle_y, fill=red)
+
+
+FLAGS = {
+    "en": union_flag,
+    "ru": horizontal_stripes([(255, 255, 255), (0, 57, 166), (213, 43, 30)]),
+    "de": horizontal_stripes([(0, 0, 0), (221, 0, 0), (255, 206, 0)]),
+    "fr": vertical_stripes([(0, 35, 149), (255, 255, 255), (237, 41, 57)]),
+}
+
+
+def main(folder_out, flags_out):
     strip = Canvas(80, 16)
     for i, draw in enumerate((add_folder, clear_list, compare, delete_file, exit_door)):
         strip.blit(draw(), i * 16, 0)
@@ -164,7 +217,11 @@ def main(folder_out):
         f.write(bmp_bytes(strip, MAGENTA))
     with open(f"{folder_out}/Twinseek.ico", "wb") as f:
         f.write(ico_bytes([program_icon(16), program_icon(32)]))
+    for lang, draw in FLAGS.items():
+        with open(f"{flags_out}/{lang}.ico", "wb") as f:
+            f.write(ico_bytes([flag_canvas(draw)]))
 
 
 if __name__ == "__main__":
-    main(sys.argv[1] if len(sys.argv) > 1 else "app/res")
+    main(sys.argv[1] if len(sys.argv) > 1 else "app/res",
+         sys.argv[2] if len(sys.argv) > 2 else "app/Twinseek.language")

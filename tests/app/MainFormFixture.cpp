@@ -2,12 +2,15 @@
 #include "MainFormFixture.h"
 
 #include "Forms.h"
+#include "deVadirazaUn.h"
 
 namespace {
 class ToolkitEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
     InitToolkit();
+    // The classes that the library's unit registers when the program starts.
+    RegisterClasses({&TdeVadirazaManager::StaticClass(), &TdeVadirazaTranslator::StaticClass()});
     Application->Initialize();
   }
   void TearDown() override { DoneToolkit(); }
@@ -17,6 +20,9 @@ const auto* const environment = ::testing::AddGlobalTestEnvironment(new ToolkitE
 }  // namespace
 
 void MainFormTest::SetUp() {
+  if (!TkxCorePolyglot::GetCorePolyglot()) core_ = std::make_unique<TkxCorePolyglot>();
+  IniDir = settingsFolder.Path() + "\\INI\\";
+  LanguageDir = languageFolder.Path() + "\\";
   form = new TMainForm(Application);
   MainForm = form;
   form->ReadFormResource();
@@ -28,6 +34,9 @@ void MainFormTest::TearDown() {
   delete form;
   MainForm = nullptr;
   Application->ProcessMessages();
+  core_.reset();
+  IniDir.clear();
+  LanguageDir.clear();
 }
 
 void MainFormTest::Compare(const std::vector<std::string>& folderLines) {

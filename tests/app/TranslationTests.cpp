@@ -32,6 +32,8 @@ class LanguageFile {
   // Makes the given text the current language file; its section names the translated class.
   void Use(const std::string& text) {
     folder_.Write("xx.lng", text);
+    // A window that was read or shown since has pointed the core elsewhere.
+    core_->SetLangsDir(folder_.Path());
     core_->SetCurrentLang("");
     core_->SetCurrentLang("xx");
   }

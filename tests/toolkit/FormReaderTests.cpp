@@ -190,6 +190,35 @@ end
   EXPECT_EQ(button->Action(), first.aGo);
 }
 
+TEST(FormReader, AReferenceIntoAFormThatDoesNotExistStaysEmpty) {
+  const char* text = R"(object Second: TForm
+  object bOther: TButton
+    Action = SampleForm.aGo
+  end
+end
+)";
+  TForm second(nullptr);
+  ReadComponentText(&second, text, "TSECOND");
+  EXPECT_EQ(static_cast<TButton*>(second.FindComponent("bOther"))->Action(), nullptr);
+
+  // The form exists but holds no such component: the resource is wrong.
+  TSampleForm first(nullptr);
+  ReadComponentText(&first, kSample, "TSAMPLEFORM");
+  TForm third(nullptr);
+  try {
+    ReadComponentText(&third, R"(object Third: TForm
+  object bOther: TButton
+    Action = SampleForm.aMissing
+  end
+end
+)", "TTHIRD");
+    ADD_FAILURE() << "no error";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(),
+              "Error reading form TTHIRD, line 3: Component SampleForm.aMissing not found");
+  }
+}
+
 TEST(FormReader, ErrorsNameTheFormAndTheLine) {
   struct Case {
     const char* text;
