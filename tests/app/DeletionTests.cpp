@@ -142,7 +142,7 @@ TEST_F(DeletionTest, TheConfirmationSpeaksTheCurrentLanguage) {
                   "65351=&Ja\r\n"
                   "65352=&Nein\r\n"
                   "65354=Abbrechen\r\n");
-  TkxCorePolyglot core;
+  TkxCorePolyglot& core = *TkxCorePolyglot::GetCorePolyglot();
   core.SetLangsDir(languages.Path());
   core.SetCurrentLang("de");
   Select(0, 1);

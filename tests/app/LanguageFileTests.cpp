@@ -74,17 +74,17 @@ bool BuiltInString(int id, std::string* text) {
   return true;
 }
 
+BOOL CALLBACK CollectBlockNumber(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR list) {
+  reinterpret_cast<std::vector<int>*>(list)->push_back(
+      static_cast<int>(reinterpret_cast<ULONG_PTR>(name)));
+  return TRUE;
+}
+
 // Every number of the executable's string table: the program's messages and the toolkit's.
 std::vector<int> StringTableNumbers() {
   std::vector<int> blocks;
-  EnumResourceNamesW(
-      nullptr, MAKEINTRESOURCEW(6),
-      [](HMODULE, LPCWSTR, LPWSTR name, LONG_PTR list) -> BOOL {
-        reinterpret_cast<std::vector<int>*>(list)->push_back(
-            static_cast<int>(reinterpret_cast<ULONG_PTR>(name)));
-        return TRUE;
-      },
-      reinterpret_cast<LONG_PTR>(&blocks));
+  EnumResourceNamesW(nullptr, MAKEINTRESOURCEW(6), CollectBlockNumber,
+                     reinterpret_cast<LONG_PTR>(&blocks));
   std::vector<int> numbers;
   std::string text;
   for (int block : blocks)

@@ -102,21 +102,23 @@ class ProgramRun {
 
  private:
   HWND FindMainWindow() const {
-    struct Search {
-      DWORD process;
-      HWND found;
-    } search{process_.dwProcessId, nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM param) -> BOOL {
-          auto* s = reinterpret_cast<Search*>(param);
-          DWORD process = 0;
-          GetWindowThreadProcessId(window, &process);
-          if (process != s->process || !IsWindowVisible(window) || !GetMenu(window)) return TRUE;
-          s->found = window;
-          return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    WindowSearch search{process_.dwProcessId, nullptr};
+    EnumWindows(StopAtMainWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
+  }
+
+  struct WindowSearch {
+    DWORD process;
+    HWND found;
+  };
+  // Stops at the visible window with a menu that belongs to the searched process.
+  static BOOL CALLBACK StopAtMainWindow(HWND window, LPARAM param) {
+    auto* s = reinterpret_cast<WindowSearch*>(param);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process != s->process || !IsWindowVisible(window) || !GetMenu(window)) return TRUE;
+    s->found = window;
+    return FALSE;
   }
 
   void Key(WPARAM key) {
