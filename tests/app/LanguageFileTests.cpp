@@ -18,6 +18,7 @@
 #include "FileSys.h"
 #include "IniFiles.h"
 #include "MainFormFixture.h"
+#include "NextDialogAnswer.h"
 #include "Screenshot.h"
 #include "TestFiles.h"
 #include "kxStrUtils.h"
@@ -305,47 +306,9 @@ TEST_F(ShippedTranslationTest, EnglishLeavesNoBuiltInTextAndRussianBringsEveryOn
     });
 }
 
-// What the confirmation before a deletion showed; it is photographed and answered No from a
-// timer that runs inside its modal loop.
+// What the confirmation before a deletion is expected to show.
 struct Confirmation {
   std::string title, text, yes, no, cancel;
-};
-
-class ConfirmationCapture {
- public:
-  explicit ConfirmationCapture(const std::string& screenshot) {
-    screenshot_ = screenshot;
-    seen_ = {};
-    ticks_ = 0;
-    timer_ = SetTimer(nullptr, 0, 20, &ConfirmationCapture::Tick);
-  }
-  ~ConfirmationCapture() { KillTimer(nullptr, timer_); }
-  static const Confirmation& Seen() { return seen_; }
-
- private:
-  static std::string ItemText(HWND dialog, int id) {
-    char text[512] = {};
-    GetDlgItemTextA(dialog, id, text, sizeof text);
-    return text;
-  }
-  static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
-    HWND dialog = FindWindowA("#32770", nullptr);
-    if (!dialog || GetWindowThreadProcessId(dialog, nullptr) != GetCurrentThreadId()) return;
-    if (++ticks_ < 4) return;  // on the screen before it is photographed
-    KillTimer(nullptr, id);
-    char title[256] = {};
-    GetWindowTextA(dialog, title, sizeof title);
-    seen_ = {title, ItemText(dialog, 101), ItemText(dialog, IDYES), ItemText(dialog, IDNO),
-             ItemText(dialog, IDCANCEL)};
-    RedrawWindow(dialog, nullptr, nullptr,
-                 RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
-    SaveWindowScreenshot(dialog, screenshot_);
-    PostMessageA(dialog, WM_COMMAND, IDNO, 0);
-  }
-  UINT_PTR timer_;
-  static inline std::string screenshot_;
-  static inline Confirmation seen_;
-  static inline int ticks_;
 };
 
 TEST_F(ShippedTranslationTest, TheConfirmationAndTheToolkitsMessagesSpeakTheCurrentLanguage) {
@@ -375,9 +338,9 @@ TEST_F(ShippedTranslationTest, TheConfirmationAndTheToolkitsMessagesSpeakTheCurr
     form->sgFiles->SetCol(0);
     form->sgFiles->SetRow(0);
     {
-      ConfirmationCapture capture(ArtifactFolder() + "\\confirmation-" + c.lang + ".png");
+      NextDialogAnswer answer(IDNO, ArtifactFolder() + "\\confirmation-" + c.lang + ".png");
       form->aDeleteFile->Execute();
-      const Confirmation& seen = ConfirmationCapture::Seen();
+      const SeenConfirmation& seen = answer.Seen();
       EXPECT_EQ(seen.title, c.expected.title);
       EXPECT_EQ(seen.text, c.expected.text);
       EXPECT_EQ(seen.yes, c.expected.yes);
