@@ -590,9 +590,9 @@ def main() -> int:
         if wine:
             wine.start()
         for name in names:
-            spec = make_trees.scaled(make_trees.TREES[name], args.scale)
+            shape = make_trees.scaled(make_trees.TREES[name], args.scale)
             print(f"{name}: writing or reusing the tree", flush=True)
-            tree = make_trees.write_tree(trees_folder, spec, args.seed)
+            tree = make_trees.write_tree(trees_folder, shape, args.seed)
             results.append(bench_tree(name, tree, work_root, args, wine, exes))
     finally:
         if wine:

@@ -61,28 +61,28 @@ class FilePlan:
     content: int  # files of equal content number have equal bytes
 
 
-def scaled(spec: TreeSpec, scale: float) -> TreeSpec:
-    if spec.scale_sizes:
-        return TreeSpec(spec.name, spec.files, spec.folders,
-                        max(KIB, int(spec.min_size * scale)), max(KIB, int(spec.max_size * scale)),
-                        spec.copy_share, spec.identical, True)
-    files = max(2, round(spec.files * scale))
-    folders = max(1, min(files, round(spec.folders * scale)))
-    return TreeSpec(spec.name, files, folders, spec.min_size, spec.max_size, spec.copy_share,
-                    spec.identical, False)
+def scaled(shape: TreeSpec, scale: float) -> TreeSpec:
+    if shape.scale_sizes:
+        return TreeSpec(shape.name, shape.files, shape.folders,
+                        max(KIB, int(shape.min_size * scale)), max(KIB, int(shape.max_size * scale)),
+                        shape.copy_share, shape.identical, True)
+    files = max(2, round(shape.files * scale))
+    folders = max(1, min(files, round(shape.folders * scale)))
+    return TreeSpec(shape.name, files, folders, shape.min_size, shape.max_size, shape.copy_share,
+                    shape.identical, False)
 
 
-def plan_tree(spec: TreeSpec, seed: int) -> list[FilePlan]:
-    rng = random.Random(f"{seed}:{spec.name}:plan")
-    copies = 0 if spec.identical else int(spec.files * spec.copy_share)
-    distinct = 1 if spec.identical else spec.files - copies
-    sizes = [rng.randint(spec.min_size, spec.max_size) for _ in range(distinct)]
-    if spec.identical:
-        contents = [0] * spec.files
+def plan_tree(shape: TreeSpec, seed: int) -> list[FilePlan]:
+    rng = random.Random(f"{seed}:{shape.name}:plan")
+    copies = 0 if shape.identical else int(shape.files * shape.copy_share)
+    distinct = 1 if shape.identical else shape.files - copies
+    sizes = [rng.randint(shape.min_size, shape.max_size) for _ in range(distinct)]
+    if shape.identical:
+        contents = [0] * shape.files
     else:
         contents = list(range(distinct)) + [rng.randrange(distinct) for _ in range(copies)]
         rng.shuffle(contents)
-    folder_names = [f"d{i:03d}" for i in range(spec.folders)] if spec.folders > 1 else [""]
+    folder_names = [f"d{i:03d}" for i in range(shape.folders)] if shape.folders > 1 else [""]
     return [FilePlan(folder_names[i % len(folder_names)], f"f{i:06d}.bin", sizes[c], c)
             for i, c in enumerate(contents)]
 
@@ -91,15 +91,15 @@ def content_bytes(seed: int, tree: str, content: int, size: int) -> bytes:
     return random.Random(f"{seed}:{tree}:{content}").randbytes(size)
 
 
-def stamp_text(spec: TreeSpec, seed: int) -> str:
-    return f"{spec!r} seed={seed}\n"
+def stamp_text(shape: TreeSpec, seed: int) -> str:
+    return f"{shape!r} seed={seed}\n"
 
 
-def write_tree(out: str, spec: TreeSpec, seed: int) -> str:
+def write_tree(out: str, shape: TreeSpec, seed: int) -> str:
     """Writes one tree unless its stamp shows it is there already; returns its root."""
-    root = os.path.join(out, spec.name)
-    stamp = os.path.join(out, spec.name + ".stamp")
-    wanted = stamp_text(spec, seed)
+    root = os.path.join(out, shape.name)
+    stamp = os.path.join(out, shape.name + ".stamp")
+    wanted = stamp_text(shape, seed)
     if os.path.isdir(root) and os.path.isfile(stamp):
         with open(stamp, encoding="utf-8") as f:
             if f.read() == wanted:
@@ -108,7 +108,7 @@ def write_tree(out: str, spec: TreeSpec, seed: int) -> str:
         os.remove(stamp)
     if os.path.isdir(root):
         shutil.rmtree(root)
-    plans = plan_tree(spec, seed)
+    plans = plan_tree(shape, seed)
     repeated = {c for c, n in Counter(p.content for p in plans).items() if n > 1}
     written: dict[int, bytes] = {}
     for plan in plans:
@@ -116,7 +116,7 @@ def write_tree(out: str, spec: TreeSpec, seed: int) -> str:
         os.makedirs(folder, exist_ok=True)
         data = written.get(plan.content)
         if data is None:
-            data = content_bytes(seed, spec.name, plan.content, plan.size)
+            data = content_bytes(seed, shape.name, plan.content, plan.size)
             # Keeping a small repeated content spares generating it again for its copies.
             if plan.content in repeated and plan.size <= 64 * KIB:
                 written[plan.content] = data
