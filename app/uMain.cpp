@@ -7,7 +7,7 @@
 #include "Dialogs.h"
 #include "FileSys.h"
 #include "uSelDir.h"
-#include "uTwins.h"
+#include "Twins.h"
 
 RESOURCE_STRING(SWarningTitle, 65252);
 RESOURCE_STRING(SStopCompare, 65253);
@@ -27,18 +27,6 @@ std::string IniDir;
 void InitializeUMain() { IniDir = ExtractFilePath(ApplicationFileName()) + "INI\\"; }
 
 void FinalizeUMain() { IniDir.clear(); }
-
-namespace {
-// The one buffer that every read of every file goes into: 4095 words of 32 bits.
-constexpr std::uint32_t kReadBufferSize = 16380;
-std::uint32_t ReadBuffer[kReadBufferSize / 4];
-
-std::uint32_t XorOfWords(const std::uint32_t* words, std::uint32_t count) {
-  std::uint32_t x = 0;
-  for (std::uint32_t w = 0; w < count; ++w) x ^= words[w];  // the words are little-endian
-  return x;
-}
-}  // namespace
 
 const TClassInfo& TMainForm::StaticClass() {
   static const TClassInfo info =
@@ -189,17 +177,13 @@ void TMainForm::ScanFolders() {
 }
 
 void TMainForm::ScanFolder(const std::string& line) {
-  try {
-    FLB->SetDirectory(line);
-  } catch (const Exception&) {
+  std::string folder;
+  std::vector<TListedFile> files;
+  if (!EnterFolder(line, &folder) || !ListFolderFiles(folder, &files))
     throw Exception(LoadResFmt(&SFolderNotFound, {line}));
-  }
-  const std::string folder = FLB->Directory();
   stInfo->SetCaption(LoadResFmt(&SBrowsingFolder, {folder}));
-  const int names = FLB->Items()->Count();
-  for (int k = 0; k < names; ++k) {
-    // A drive's root keeps its backslash, so its paths carry two.
-    AddFileRecord(folder + "\\" + FLB->Items()->Get(k));
+  for (const TListedFile& file : files) {
+    AddFileRecord(PathInFolder(folder, file.Name));
     Application->ProcessMessages();
     if (ReadingShouldEnd()) return;
   }
@@ -209,19 +193,8 @@ bool TMainForm::ReadingShouldEnd() const { return ModalResult() != 0 || StopRequ
 
 void TMainForm::AddFileRecord(const std::string& path) {
   try {
-    TFileHandle file = TFileHandle::OpenExclusive(path);
-    if (!file.IsOpen()) return;
-    std::uint32_t checksum = 0, read = 0;
-    for (;;) {
-      // A file whose reading fails part way gets no record: a partial checksum would pair it
-      // with files it does not equal.
-      if (!file.Read(ReadBuffer, kReadBufferSize, &read)) return;
-      if (read == 0) break;
-      checksum ^= XorOfWords(ReadBuffer, read / 4);
-    }
-    std::int64_t size = file.Size();
-    if (size < 0) return;
-    FileList->push_back({path, static_cast<std::uint32_t>(size), checksum});
+    TFileRec record;
+    if (ReadFileRecord(path, &record)) FileList->push_back(std::move(record));
   } catch (...) {
     // Any failure with one file skips that file; the scan goes on with the next.
   }

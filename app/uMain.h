@@ -10,6 +10,7 @@
 #include "ActnList.h"
 #include "ExtCtrls.h"
 #include "FileCtrl.h"
+#include "FolderScan.h"
 #include "Forms.h"
 #include "Grids.h"
 #include "ImgList.h"
@@ -27,13 +28,6 @@ extern const TResStringRec SBrowsingFolder;     // 65258
 extern const TResStringRec SConfirmDelete;      // 65259
 extern const TResStringRec SFolderNotFound;     // 65260
 extern const TResStringRec SDeleteLastCopy;     // 65261
-
-// One file that was read whole.
-struct TFileRec {
-  std::string FileName;     // the path as the scan composed it; the result list shows it
-  std::uint32_t Size;       // the size in bytes, modulo 2^32
-  std::uint32_t Checksum;   // the XOR of the file's little-endian 32-bit words
-};
 
 class TMainForm : public TForm {
   DECLARE_CLASS(TMainForm, TForm)

@@ -1,5 +1,5 @@
 // Candidate groups, byte-for-byte confirmation and the pair order.
-#include "uTwins.h"
+#include "Twins.h"
 
 #include <algorithm>
 #include <cstring>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "uMain.h"
+#include "FolderScan.h"
 
 using TRecordClass = std::vector<int>;  // record indices, ascending
 

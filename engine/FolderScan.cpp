@@ -1,0 +1,71 @@
+// Folder lines, folder listings and the reading of one file, over the toolkit's file layer.
+#include "FolderScan.h"
+
+#include <algorithm>
+
+#include "FileSys.h"
+#include "SysUtils.h"
+
+namespace {
+#ifdef _WIN32
+constexpr char kPathSeparator = '\\';
+#else
+constexpr char kPathSeparator = '/';
+#endif
+
+// The one buffer that every read of every file goes into: 4095 words of 32 bits.
+constexpr std::uint32_t kReadBufferSize = 16380;
+std::uint32_t ReadBuffer[kReadBufferSize / 4];
+
+std::uint32_t XorOfWords(const std::uint32_t* words, std::uint32_t count) {
+  std::uint32_t x = 0;
+  for (std::uint32_t w = 0; w < count; ++w) x ^= words[w];  // the words are little-endian
+  return x;
+}
+}  // namespace
+
+bool EnterFolder(const std::string& line, std::string* folder) {
+  std::string full = ExpandFileName(line);
+  bool driveRoot = full.size() == 3 && full[1] == ':';
+  if (!driveRoot && full.size() > 1) full = ExcludeTrailingPathDelimiter(full);
+  if (full.empty() || !DirectoryExists(full)) return false;
+  *folder = full;
+  return true;
+}
+
+bool ListFolderFiles(const std::string& folder, std::vector<TListedFile>* files) {
+  std::vector<TSearchRec> entries;
+  std::string pattern = folder;
+  if (pattern.back() != kPathSeparator) pattern += kPathSeparator;
+  if (!ListFolder(pattern + "*", 0, &entries)) return false;
+  files->clear();
+  files->reserve(entries.size());
+  for (TSearchRec& e : entries) files->push_back({std::move(e.Name), e.Size});
+  // The order of the platform's sorted list, which keeps names that compare equal in the
+  // order the system delivered them.
+  std::stable_sort(files->begin(), files->end(), [](const TListedFile& a, const TListedFile& b) {
+    return AnsiCompareText(a.Name, b.Name) < 0;
+  });
+  return true;
+}
+
+std::string PathInFolder(const std::string& folder, const std::string& name) {
+  return folder + kPathSeparator + name;
+}
+
+bool ReadFileRecord(const std::string& path, TFileRec* record) {
+  TFileHandle file = TFileHandle::OpenExclusive(path);
+  if (!file.IsOpen()) return false;
+  std::uint32_t checksum = 0, read = 0;
+  for (;;) {
+    // A file whose reading fails part way gets no record: a partial checksum would pair it
+    // with files it does not equal.
+    if (!file.Read(ReadBuffer, kReadBufferSize, &read)) return false;
+    if (read == 0) break;
+    checksum ^= XorOfWords(ReadBuffer, read / 4);
+  }
+  std::int64_t size = file.Size();
+  if (size < 0) return false;
+  *record = {path, static_cast<std::uint32_t>(size), checksum};
+  return true;
+}
