@@ -167,12 +167,19 @@ void TMainForm::FinishComparison() {
 
 void TMainForm::ScanFolders() {
   const int lines = mmDirs->Lines()->Count();
+  EventPacer.Restart();
+  bool listedOne = false;
   for (int i = 0; i < lines; ++i) {
     // A line removed while the files are read counts as an empty one.
     std::string line = i < mmDirs->Lines()->Count() ? mmDirs->Lines()->Get(i) : std::string();
     if (Trim(line).empty()) continue;
+    // Events wait between folders, not after the last: from there the confirmation takes them.
+    if (listedOne) {
+      ProcessEventsOnBudget();
+      if (ReadingShouldEnd()) return;
+    }
     ScanFolder(line);
-    if (ReadingShouldEnd()) return;
+    listedOne = true;
   }
 }
 
@@ -182,11 +189,15 @@ void TMainForm::ScanFolder(const std::string& line) {
   if (!EnterFolder(line, &folder) || !ListFolderFiles(folder, &files))
     throw Exception(LoadResFmt(&SFolderNotFound, {line}));
   stInfo->SetCaption(LoadResFmt(&SBrowsingFolder, {folder}));
-  for (const TListedFile& file : files) {
-    AddFileRecord(PathInFolder(folder, file.Name));
-    Application->ProcessMessages();
-    if (ReadingShouldEnd()) return;
-  }
+  // The sizes come from the listing: a file is opened only when another file has its size.
+  for (const TListedFile& file : files)
+    FileList->push_back({PathInFolder(folder, file.Name), static_cast<std::uint64_t>(file.Size)});
+}
+
+void TMainForm::ProcessEventsOnBudget() {
+  if (!EventPacer.Due()) return;
+  Application->ProcessMessages();
+  EventPacer.Restart();
 }
 
 bool TMainForm::ReadingShouldEnd() const { return ModalResult() != 0 || StopRequested; }
@@ -207,19 +218,19 @@ bool TMainForm::SameContent(int I, int J) const {
 }
 
 void TMainForm::ListConfirmedPairs() {
-  // The program is closing: reading on to confirm candidates would only hold it up.
-  if (ModalResult() != 0) return;
-  // A stop request that ended the reading has been honoured; a new one ends the
-  // confirmation, and only the pairs confirmed by then are listed.
-  StopRequested = false;
+  // The program is closing, or a stop ended the listing: nothing more is read.
+  if (ReadingShouldEnd()) return;
   const std::vector<TFileRec>& records = *FileList;
   std::vector<TRecordClass> classes;
+  EventPacer.Restart();
   TContentConfirmer confirmer([this] {
-    Application->ProcessMessages();
+    ProcessEventsOnBudget();
     return !ReadingShouldEnd();
   });
-  for (const TRecordClass& group : CandidateGroups(records))
-    if (!confirmer.Confirm(records, group, &classes)) break;
+  // A stop lists the classes confirmed by then.
+  confirmer.ConfirmAll(records, &classes);
+  // The program is closing: the rows would only hold it up.
+  if (ModalResult() != 0) return;
 
   for (const TRecordClass& cls : classes) {
     std::vector<std::string> paths;

@@ -2,6 +2,7 @@
 // and the result list of pairs.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,6 +17,19 @@
 #include "ImgList.h"
 #include "Menus.h"
 #include "StdCtrls.h"
+
+// Paces the processing of pending events during a comparison: processing them costs more
+// than reading a small file, so they wait for an interval of work, short enough that the
+// window stays responsive and a stop is seen at once.
+class TEventPacer {
+ public:
+  static constexpr std::chrono::milliseconds kInterval{15};
+  void Restart() { due_ = std::chrono::steady_clock::now() + kInterval; }
+  bool Due() const { return std::chrono::steady_clock::now() >= due_; }
+
+ private:
+  std::chrono::steady_clock::time_point due_;
+};
 
 // The program's messages, loaded from the string table each time they are shown.
 extern const TResStringRec SWarningTitle;       // 65252
@@ -69,8 +83,9 @@ class TMainForm : public TForm {
 
   // Set when aCompare runs again while a comparison reads files.
   bool StopRequested = false;
-  // The records of the running comparison, in the order the files were read.
+  // The files of the running comparison, in the order of the folder list and the listings.
   std::unique_ptr<std::vector<TFileRec>> FileList;
+  TEventPacer EventPacer;
   // The classes of identical files that the last comparison listed, by the paths the result
   // list shows: a deletion looks among them for another copy of the file it removes.
   std::vector<std::vector<std::string>> ListedClasses;
@@ -89,9 +104,10 @@ class TMainForm : public TForm {
   // Adds a folder to the folder list unless it stands there already, and with the picker's
   // check box ticked also all of its subfolders.
   void AddFolder(const std::string& Path);
-  // Reads every folder of the folder list into FileList; raises the folder error.
+  // Lists every folder of the folder list into FileList; raises the folder error.
   void ScanFolders();
-  // Reads one file and appends its record, or nothing when it cannot be read whole.
+  // Reads one file whole and appends its record with its checksum, or nothing when it
+  // cannot be read whole. The comparison does not need it: it opens only files that may pair.
   void AddFileRecord(const std::string& path);
   // Whether records I and J have equal size and checksum.
   bool SameContent(int I, int J) const;
@@ -108,6 +124,7 @@ class TMainForm : public TForm {
   void ResetResultList();
   void ScanFolder(const std::string& line);
   bool ReadingShouldEnd() const;
+  void ProcessEventsOnBudget();
   void ListConfirmedPairs();
   void AddResultRow(const std::string& left, const std::string& right);
   void FinishComparison();

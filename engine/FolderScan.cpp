@@ -66,6 +66,6 @@ bool ReadFileRecord(const std::string& path, TFileRec* record) {
   }
   std::int64_t size = file.Size();
   if (size < 0) return false;
-  *record = {path, static_cast<std::uint32_t>(size), checksum};
+  *record = {path, static_cast<std::uint64_t>(size), checksum};
   return true;
 }

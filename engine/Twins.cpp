@@ -1,20 +1,20 @@
-// Candidate groups, byte-for-byte confirmation and the pair order.
+// Candidate groups, their byte-for-byte confirmation and the pair order.
 #include "Twins.h"
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 #include <unordered_map>
 
 #include "FileSys.h"
 
 namespace {
-std::uint64_t ContentKey(const TFileRec& r) {
-  return (static_cast<std::uint64_t>(r.Size) << 32) | r.Checksum;
-}
-
-// Memory for the blocks of one group stays within this, whatever the group's size.
+// Memory for the blocks of one side-by-side reading stays within this, whatever the number
+// of files.
 constexpr std::size_t kGroupBudget = 64u << 20;
 constexpr std::size_t kMinBlock = 4096, kMaxBlock = 65536;
+// Reads of one file alone, for its hash or its whole content.
+constexpr std::uint32_t kSingleBlock = 256u << 10;
 
 std::size_t BlockSizeFor(std::size_t members, std::int64_t largestFile) {
   std::size_t block = std::clamp(kGroupBudget / std::max<std::size_t>(members, 1), kMinBlock, kMaxBlock);
@@ -28,14 +28,69 @@ struct Member {
   std::vector<char> block;
   std::uint32_t filled = 0;
 };
+
+struct ContentKey {
+  std::uint64_t size;
+  std::uint32_t checksum;
+  bool operator==(const ContentKey&) const = default;
+};
+
+struct ContentKeyHasher {
+  std::size_t operator()(const ContentKey& k) const {
+    return std::hash<std::uint64_t>()(k.size * 0x9e3779b97f4a7c15ull ^ k.checksum);
+  }
+};
+
+// The identities of the files met so far in one group: a second name of one file is left out.
+class IdentitySet {
+ public:
+  // False when the file's identity is unknown or was met before.
+  bool AddFileOf(const TFileHandle& file) {
+    TFileHandle::Identity id;
+    return file.IsOpen() && file.GetIdentity(&id) && Add(id);
+  }
+  bool Add(const TFileHandle::Identity& id) { return seen_.insert({id.Volume, id.Index}).second; }
+
+ private:
+  std::set<std::pair<std::uint32_t, std::uint64_t>> seen_;
+};
+
+std::uint64_t GroupBytes(const std::vector<TFileRec>& records, const TRecordClass& group) {
+  std::uint64_t bytes = 0;
+  for (int record : group) bytes += records[record].Size;
+  return bytes;
+}
+
+// Reads a file whole, but no more than limit bytes; false on a read error.
+bool ReadUpTo(TFileHandle& file, std::uint64_t limit, std::vector<char>* bytes) {
+  bytes->clear();
+  for (;;) {
+    std::size_t at = bytes->size();
+    std::uint64_t room = std::min<std::uint64_t>(limit - at, kSingleBlock);
+    if (room == 0) return true;
+    bytes->resize(at + room);
+    std::uint32_t read = 0;
+    if (!file.Read(bytes->data() + at, static_cast<std::uint32_t>(room), &read)) return false;
+    bytes->resize(at + read);
+    if (read == 0) return true;
+  }
+}
+
+// Appends the classes of two or more records, in the order of their first record.
+void AppendClasses(std::vector<TRecordClass>&& found, std::vector<TRecordClass>* classes) {
+  std::sort(found.begin(), found.end());
+  for (TRecordClass& c : found)
+    if (c.size() >= 2) classes->push_back(std::move(c));
+}
 }  // namespace
 
 std::vector<TRecordClass> CandidateGroups(const std::vector<TFileRec>& records) {
-  std::unordered_map<std::uint64_t, int> groupOfKey;
+  std::unordered_map<ContentKey, int, ContentKeyHasher> groupOfKey;
   std::vector<TRecordClass> groups;
   groupOfKey.reserve(records.size());
   for (int i = 0; i < static_cast<int>(records.size()); ++i) {
-    auto [it, added] = groupOfKey.try_emplace(ContentKey(records[i]), static_cast<int>(groups.size()));
+    ContentKey key{records[i].Size, records[i].Checksum};
+    auto [it, added] = groupOfKey.try_emplace(key, static_cast<int>(groups.size()));
     if (added) groups.emplace_back();
     groups[it->second].push_back(i);
   }
@@ -45,65 +100,243 @@ std::vector<TRecordClass> CandidateGroups(const std::vector<TFileRec>& records) 
   return groups;
 }
 
+TContentConfirmer::TContentConfirmer(TStepHook afterStep, TOpener open)
+    : afterStep_(std::move(afterStep)),
+      open_(std::move(open)),
+      makeHasher_([] { return std::make_unique<TMurmurHasher128>(); }) {}
+
+bool TContentConfirmer::ConfirmAll(const std::vector<TFileRec>& records,
+                                   std::vector<TRecordClass>* classes) {
+  for (const TRecordClass& group : CandidateGroups(records))
+    if (!Confirm(records, group, classes)) return false;
+  return true;
+}
+
 bool TContentConfirmer::Confirm(const std::vector<TFileRec>& records, const TRecordClass& group,
                                 std::vector<TRecordClass>* classes) {
-  std::vector<Member> members;
-  std::vector<TFileHandle::Identity> identities;
-  members.reserve(group.size());
-  for (int record : group) {
-    Member m{record, TFileHandle::OpenExclusive(records[record].FileName), {}, 0};
-    TFileHandle::Identity id;
-    bool known = m.file.IsOpen() && m.file.GetIdentity(&id);
-    bool repeated = known && std::find(identities.begin(), identities.end(), id) != identities.end();
-    if (known && !repeated) {
-      identities.push_back(id);
-      members.push_back(std::move(m));
-    }
+  if (group.size() <= maxOpen_) return ConfirmSideBySide(records, group, classes);
+  if (GroupBytes(records, group) <= wholeBudget_) return ConfirmWhole(records, group, classes);
+  return ConfirmByHash(records, group, classes);
+}
+
+bool TContentConfirmer::ConfirmSideBySide(const std::vector<TFileRec>& records,
+                                          const TRecordClass& group,
+                                          std::vector<TRecordClass>* classes) {
+  std::vector<TRecordClass> parts;
+  if (!SplitSideBySide(records, group, &parts)) return false;
+  AppendClasses(std::move(parts), classes);
+  return true;
+}
+
+bool TContentConfirmer::SplitSideBySide(const std::vector<TFileRec>& records,
+                                        const TRecordClass& members,
+                                        std::vector<TRecordClass>* result) {
+  std::vector<Member> open;
+  open.reserve(members.size());
+  for (int record : members) {
+    Member m{record, open_(records[record].FileName), {}, 0};
+    if (m.file.IsOpen()) open.push_back(std::move(m));
     if (!afterStep_()) return false;
   }
-  // The sizes of the open files, not the records' sizes modulo 2^32, which may be far smaller.
+  // The sizes of the open files, not the listed sizes, which may have changed since.
   std::int64_t largest = 0;
-  for (const Member& m : members) largest = std::max(largest, m.file.Size());
-  std::size_t blockSize = BlockSizeFor(members.size(), largest);
-  for (Member& m : members) m.block.resize(blockSize);
+  for (const Member& m : open) largest = std::max(largest, m.file.Size());
+  std::size_t blockSize = BlockSizeFor(open.size(), largest);
+  for (Member& m : open) m.block.resize(blockSize);
 
   // Classes of member indices still being compared; a class ends when its files end together.
-  std::vector<std::vector<int>> open(1);
-  for (int i = 0; i < static_cast<int>(members.size()); ++i) open[0].push_back(i);
-  std::vector<TRecordClass> confirmed;
-  while (!open.empty()) {
+  std::vector<std::vector<int>> reading(1);
+  for (int i = 0; i < static_cast<int>(open.size()); ++i) reading[0].push_back(i);
+  std::vector<TRecordClass> parts;
+  while (!reading.empty()) {
     std::vector<std::vector<int>> next;
-    for (const std::vector<int>& cls : open) {
-      if (cls.size() < 2) continue;
-      std::vector<std::vector<int>> parts;
+    for (const std::vector<int>& cls : reading) {
+      std::vector<std::vector<int>> split;
       for (int i : cls) {
-        Member& m = members[i];
+        Member& m = open[i];
+        // A file that cannot be read on belongs to no class.
         if (!m.file.Read(m.block.data(), static_cast<std::uint32_t>(blockSize), &m.filled)) continue;
         auto same = [&](const std::vector<int>& part) {
-          const Member& first = members[part.front()];
+          const Member& first = open[part.front()];
           return first.filled == m.filled && std::memcmp(first.block.data(), m.block.data(), m.filled) == 0;
         };
-        auto part = std::find_if(parts.begin(), parts.end(), same);
-        if (part == parts.end())
-          parts.push_back({i});
+        auto part = std::find_if(split.begin(), split.end(), same);
+        if (part == split.end())
+          split.push_back({i});
         else
           part->push_back(i);
       }
-      for (std::vector<int>& part : parts) {
-        if (part.size() < 2) continue;
-        if (members[part.front()].filled > 0) {
+      for (std::vector<int>& part : split) {
+        // A file alone in its part, or at its end, needs no more reading.
+        if (part.size() >= 2 && open[part.front()].filled > 0) {
           next.push_back(std::move(part));
           continue;
         }
+        // Two names of one file hold the same bytes, so they end in one part; the identity
+        // is asked only there, of files that are still open, and the first name stays.
+        IdentitySet identities;
         TRecordClass done;
-        for (int i : part) done.push_back(members[i].record);
-        confirmed.push_back(std::move(done));
+        for (int i : part)
+          if (part.size() == 1 || identities.AddFileOf(open[i].file)) done.push_back(open[i].record);
+        parts.push_back(std::move(done));
       }
     }
-    open = std::move(next);
+    // Files whose reading is over are closed at once, not when the whole group is done.
+    std::vector<bool> stillReading(open.size());
+    for (const std::vector<int>& cls : next)
+      for (int i : cls) stillReading[i] = true;
+    for (std::size_t i = 0; i < open.size(); ++i)
+      if (!stillReading[i] && open[i].file.IsOpen()) {
+        open[i].file.Close();
+        open[i].block = {};
+      }
+    reading = std::move(next);
     if (!afterStep_()) return false;
   }
-  for (TRecordClass& c : confirmed) classes->push_back(std::move(c));
+  *result = std::move(parts);
+  return true;
+}
+
+bool TContentConfirmer::ConfirmWhole(const std::vector<TFileRec>& records,
+                                     const TRecordClass& group,
+                                     std::vector<TRecordClass>* classes) {
+  // One kept copy of each content met so far, found through its hash. The identities of its
+  // files are asked only once a second file holds that content: most contents have none.
+  struct Kept {
+    std::vector<char> bytes;
+    TRecordClass members;
+    IdentitySet identities;
+    bool identitiesKnown = false;
+  };
+  std::vector<Kept> kept;
+  std::unordered_map<THash128, std::vector<int>, THash128Hasher> keptOfHash;
+  std::vector<char> bytes;
+  auto classesSoFar = [&] {
+    std::vector<TRecordClass> found;
+    for (Kept& k : kept) found.push_back(std::move(k.members));
+    AppendClasses(std::move(found), classes);
+  };
+  for (int record : group) {
+    const TFileRec& r = records[record];
+    TFileHandle file = open_(r.FileName);
+    // One byte more than listed shows a file that has grown since.
+    if (file.IsOpen() && ReadUpTo(file, r.Size + 1, &bytes) && bytes.size() == r.Size) {
+      std::unique_ptr<TContentHasher> hasher = makeHasher_();
+      hasher->Add(bytes.data(), bytes.size());
+      std::vector<int>& sameHash = keptOfHash[hasher->Result()];
+      auto same = std::find_if(sameHash.begin(), sameHash.end(),
+                               [&](int k) { return kept[k].bytes == bytes; });
+      if (same == sameHash.end()) {
+        sameHash.push_back(static_cast<int>(kept.size()));
+        kept.push_back({bytes, {record}, {}, false});
+      } else {
+        Kept& k = kept[*same];
+        TFileHandle::Identity id;
+        const bool known = file.GetIdentity(&id);
+        // Closed first, so that the first file opens again also when it is this very file.
+        file.Close();
+        if (!k.identitiesKnown) {
+          // The first file is opened again for its identity; one that cannot be opened now
+          // is left out, as it would have been had it been read now.
+          TFileHandle first = open_(records[k.members.front()].FileName);
+          if (!k.identities.AddFileOf(first)) k.members.clear();
+          k.identitiesKnown = true;
+        }
+        if (known && k.identities.Add(id)) k.members.push_back(record);
+      }
+    }
+    file.Close();
+    if (!afterStep_()) {
+      // Every class so far is confirmed byte for byte: the files read before the stop pair.
+      classesSoFar();
+      return false;
+    }
+  }
+  classesSoFar();
+  return true;
+}
+
+bool TContentConfirmer::HashFile(TFileHandle& file, THash128* hash, bool* stopped) {
+  std::unique_ptr<TContentHasher> hasher = makeHasher_();
+  std::vector<char> block(kSingleBlock);
+  for (;;) {
+    std::uint32_t read = 0;
+    if (!file.Read(block.data(), kSingleBlock, &read)) return false;
+    if (read == 0) break;
+    hasher->Add(block.data(), read);
+    // A big file takes a while: a stop need not wait for its end.
+    if (!afterStep_()) {
+      *stopped = true;
+      return false;
+    }
+  }
+  *hash = hasher->Result();
+  return true;
+}
+
+bool TContentConfirmer::ConfirmByHash(const std::vector<TFileRec>& records,
+                                      const TRecordClass& group,
+                                      std::vector<TRecordClass>* classes) {
+  std::vector<TRecordClass> sameHash;
+  std::unordered_map<THash128, int, THash128Hasher> classOfHash;
+  IdentitySet identities;
+  for (int record : group) {
+    TFileHandle file = open_(records[record].FileName);
+    const bool known = identities.AddFileOf(file);
+    if (!afterStep_()) return false;
+    THash128 hash;
+    bool stopped = false;
+    const bool hashed = known && HashFile(file, &hash, &stopped);
+    if (stopped) return false;
+    if (!hashed) continue;
+    auto [it, added] = classOfHash.try_emplace(hash, static_cast<int>(sameHash.size()));
+    if (added) sameHash.emplace_back();
+    sameHash[it->second].push_back(record);
+  }
+  for (TRecordClass& members : sameHash)
+    if (members.size() >= 2 && !ConfirmAgainstFirst(records, std::move(members), classes))
+      return false;
+  return true;
+}
+
+bool TContentConfirmer::ConfirmAgainstFirst(const std::vector<TFileRec>& records,
+                                            TRecordClass members,
+                                            std::vector<TRecordClass>* classes) {
+  // Files of one hash are almost always identical: each is compared with the first of them,
+  // the first and MaxOpenFiles - 1 others side by side. Those that differ from it (a hash
+  // collision, or a file changed since its hash) are compared again among themselves.
+  while (members.size() >= 2) {
+    const int first = members.front();
+    TRecordClass equal = {first}, differ;
+    std::size_t next = 1;
+    for (; next < members.size(); next += maxOpen_ - 1) {
+      TRecordClass batch = {first};
+      const std::size_t end = std::min(members.size(), next + maxOpen_ - 1);
+      batch.insert(batch.end(), members.begin() + next, members.begin() + end);
+      std::vector<TRecordClass> parts;
+      if (!SplitSideBySide(records, batch, &parts)) return false;
+      auto withFirst = std::find_if(parts.begin(), parts.end(), [&](const TRecordClass& p) {
+        return p.front() == first;
+      });
+      for (auto p = parts.begin(); p != parts.end(); ++p) {
+        if (p == withFirst)
+          equal.insert(equal.end(), p->begin() + 1, p->end());
+        else
+          differ.insert(differ.end(), p->begin(), p->end());
+      }
+      // The first file can no longer be read: the rest are compared again without it.
+      if (withFirst == parts.end()) {
+        differ.insert(differ.end(), members.begin() + end, members.end());
+        break;
+      }
+    }
+    if (equal.size() >= 2) {
+      std::sort(equal.begin(), equal.end());
+      classes->push_back(std::move(equal));
+    }
+    std::sort(differ.begin(), differ.end());
+    members = std::move(differ);
+  }
   return true;
 }
 

@@ -29,10 +29,8 @@ bool ScanFolders(const std::vector<std::string>& lines, std::vector<TFileRec>* r
       std::cerr << "folder not found: " << line << "\n";
       return false;
     }
-    for (const TListedFile& file : files) {
-      TFileRec record;
-      if (ReadFileRecord(PathInFolder(folder, file.Name), &record)) records->push_back(record);
-    }
+    for (const TListedFile& file : files)
+      records->push_back({PathInFolder(folder, file.Name), static_cast<std::uint64_t>(file.Size)});
   }
   return true;
 }
@@ -65,8 +63,7 @@ int main(int argc, char** argv) {
   std::vector<TFileRec> records;
   if (!ScanFolders(lines, &records)) return 1;
   std::vector<TRecordClass> classes;
-  TContentConfirmer confirmer([] { return true; });
-  for (const TRecordClass& group : CandidateGroups(records)) confirmer.Confirm(records, group, &classes);
+  TContentConfirmer([] { return true; }).ConfirmAll(records, &classes);
   if (!WritePairs(argv[2], records, classes)) {
     std::cerr << "cannot write " << argv[2] << "\n";
     return 1;
