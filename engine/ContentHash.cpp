@@ -8,7 +8,9 @@
 namespace {
 constexpr std::uint64_t kC1 = 0x87c37b91114253d5ull, kC2 = 0x4cf5ad432745937full;
 
-std::uint64_t RotateLeft(std::uint64_t x, int r) { return (x << r) | (x >> (64 - r)); }
+std::uint64_t RotateLeft(std::uint64_t x, int r) {
+  return (x << r) | (x >> (64 - r));
+}
 
 std::uint64_t FinalMix(std::uint64_t k) {
   k ^= k >> 33;
@@ -26,8 +28,12 @@ std::uint64_t Word(const char* p) {
   return w;
 }
 
-std::uint64_t MixK1(std::uint64_t k1) { return RotateLeft(k1 * kC1, 31) * kC2; }
-std::uint64_t MixK2(std::uint64_t k2) { return RotateLeft(k2 * kC2, 33) * kC1; }
+std::uint64_t MixK1(std::uint64_t k1) {
+  return RotateLeft(k1 * kC1, 31) * kC2;
+}
+std::uint64_t MixK2(std::uint64_t k2) {
+  return RotateLeft(k2 * kC2, 33) * kC1;
+}
 }  // namespace
 
 void TMurmurHasher128::Mix(const char* block) {

@@ -12,7 +12,9 @@ struct THash128 {
 };
 
 struct THash128Hasher {
-  std::size_t operator()(const THash128& h) const { return static_cast<std::size_t>(h.Low ^ (h.High * 31)); }
+  std::size_t operator()(const THash128& h) const {
+    return static_cast<std::size_t>(h.Low ^ (h.High * 31));
+  }
 };
 
 // A hash that is fed a file's bytes in pieces of any length and gives the same result as when

@@ -8,8 +8,8 @@
 
 // One file of a comparison.
 struct TFileRec {
-  std::string FileName;     // the path as the scan composed it; the result list shows it
-  std::uint64_t Size = 0;   // the size in bytes, as the listing or the reading found it
+  std::string FileName;    // the path as the scan composed it; the result list shows it
+  std::uint64_t Size = 0;  // the size in bytes, as the listing or the reading found it
   // The XOR of the file's little-endian 32-bit words when it was read whole; 0 for a file
   // that was only listed, so that listed files group by size alone.
   std::uint32_t Checksum = 0;

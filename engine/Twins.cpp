@@ -17,9 +17,11 @@ constexpr std::size_t kMinBlock = 4096, kMaxBlock = 65536;
 constexpr std::uint32_t kSingleBlock = 256u << 10;
 
 std::size_t BlockSizeFor(std::size_t members, std::int64_t largestFile) {
-  std::size_t block = std::clamp(kGroupBudget / std::max<std::size_t>(members, 1), kMinBlock, kMaxBlock);
+  std::size_t block =
+      std::clamp(kGroupBudget / std::max<std::size_t>(members, 1), kMinBlock, kMaxBlock);
   // A small file is read whole in one block, plus one byte that shows a longer file.
-  return static_cast<std::size_t>(std::min<std::int64_t>(block, std::max<std::int64_t>(largestFile, 0) + 1));
+  return static_cast<std::size_t>(
+      std::min<std::int64_t>(block, std::max<std::int64_t>(largestFile, 0) + 1));
 }
 
 struct Member {
@@ -155,10 +157,12 @@ bool TContentConfirmer::SplitSideBySide(const std::vector<TFileRec>& records,
       for (int i : cls) {
         Member& m = open[i];
         // A file that cannot be read on belongs to no class.
-        if (!m.file.Read(m.block.data(), static_cast<std::uint32_t>(blockSize), &m.filled)) continue;
+        if (!m.file.Read(m.block.data(), static_cast<std::uint32_t>(blockSize), &m.filled))
+          continue;
         auto same = [&](const std::vector<int>& part) {
           const Member& first = open[part.front()];
-          return first.filled == m.filled && std::memcmp(first.block.data(), m.block.data(), m.filled) == 0;
+          return first.filled == m.filled &&
+                 std::memcmp(first.block.data(), m.block.data(), m.filled) == 0;
         };
         auto part = std::find_if(split.begin(), split.end(), same);
         if (part == split.end())
@@ -177,7 +181,8 @@ bool TContentConfirmer::SplitSideBySide(const std::vector<TFileRec>& records,
         IdentitySet identities;
         TRecordClass done;
         for (int i : part)
-          if (part.size() == 1 || identities.AddFileOf(open[i].file)) done.push_back(open[i].record);
+          if (part.size() == 1 || identities.AddFileOf(open[i].file))
+            done.push_back(open[i].record);
         parts.push_back(std::move(done));
       }
     }
@@ -315,9 +320,8 @@ bool TContentConfirmer::ConfirmAgainstFirst(const std::vector<TFileRec>& records
       batch.insert(batch.end(), members.begin() + next, members.begin() + end);
       std::vector<TRecordClass> parts;
       if (!SplitSideBySide(records, batch, &parts)) return false;
-      auto withFirst = std::find_if(parts.begin(), parts.end(), [&](const TRecordClass& p) {
-        return p.front() == first;
-      });
+      auto withFirst = std::find_if(parts.begin(), parts.end(),
+                                    [&](const TRecordClass& p) { return p.front() == first; });
       for (auto p = parts.begin(); p != parts.end(); ++p) {
         if (p == withFirst)
           equal.insert(equal.end(), p->begin() + 1, p->end());

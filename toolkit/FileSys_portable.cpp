@@ -62,7 +62,9 @@ bool TFileHandle::Write(const void* buffer, std::uint32_t size) {
   return allowed == size;
 }
 
-bool TFileHandle::Flush() { return fsync(Descriptor(handle_)) == 0; }
+bool TFileHandle::Flush() {
+  return fsync(Descriptor(handle_)) == 0;
+}
 
 std::int64_t TFileHandle::Size() const {
   struct stat info;
@@ -132,7 +134,9 @@ bool ListFolder(const std::string& pattern, std::uint32_t mask, std::vector<TSea
     struct stat info;
     if (stat((folder + name).c_str(), &info) != 0) continue;
     // A name that starts with a dot is what a hidden file is here.
-    std::uint32_t attr = S_ISDIR(info.st_mode) ? faDirectory : S_ISREG(info.st_mode) ? faArchive : faSysFile;
+    std::uint32_t attr = S_ISDIR(info.st_mode)   ? faDirectory
+                         : S_ISREG(info.st_mode) ? faArchive
+                                                 : faSysFile;
     if (name[0] == '.') attr |= faHidden;
     if ((attr & (faHidden | faSysFile | faVolumeID | faDirectory) & ~mask) != 0) continue;
     entries->push_back({name, attr, static_cast<std::int64_t>(info.st_size)});
