@@ -38,14 +38,22 @@ bool ListFolderFiles(const std::string& folder, std::vector<TListedFile>* files)
   std::string pattern = folder;
   if (pattern.back() != kPathSeparator) pattern += kPathSeparator;
   if (!ListFolder(pattern + "*", 0, &entries)) return false;
+  // The order of the platform's sorted list, which keeps names that compare equal in the
+  // order the system delivered them; by keys made once per name, not at every comparison.
+  struct Keyed {
+    std::string key;
+    std::size_t at;
+  };
+  std::vector<Keyed> keyed;
+  keyed.reserve(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    keyed.push_back({AnsiSortKeyText(entries[i].Name), i});
+  std::stable_sort(keyed.begin(), keyed.end(),
+                   [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
   files->clear();
   files->reserve(entries.size());
-  for (TSearchRec& e : entries) files->push_back({std::move(e.Name), e.Size});
-  // The order of the platform's sorted list, which keeps names that compare equal in the
-  // order the system delivered them.
-  std::stable_sort(files->begin(), files->end(), [](const TListedFile& a, const TListedFile& b) {
-    return AnsiCompareText(a.Name, b.Name) < 0;
-  });
+  for (const Keyed& k : keyed)
+    files->push_back({std::move(entries[k.at].Name), entries[k.at].Size});
   return true;
 }
 

@@ -132,7 +132,8 @@ bool ListFolder(const std::string& pattern, std::uint32_t mask, std::vector<TSea
     const std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
     struct stat info;
-    if (stat((folder + name).c_str(), &info) != 0) continue;
+    // Relative to the open folder: the folder's path is not walked again for each entry.
+    if (fstatat(dirfd(dir), name.c_str(), &info, 0) != 0) continue;
     // A name that starts with a dot is what a hidden file is here.
     std::uint32_t attr = S_ISDIR(info.st_mode)   ? faDirectory
                          : S_ISREG(info.st_mode) ? faArchive

@@ -279,6 +279,57 @@ TEST(Engine, AStopInALargeGroupReadWholeListsThePairsOfTheFilesReadBeforeIt) {
   EXPECT_EQ(classes, (std::vector<TRecordClass>{{0, 2, 4}, {1, 3}}));
 }
 
+TEST(Engine, AListingIsInTheOrderOfTheCaseInsensitiveComparisonOfNames) {
+  TempFolder dir;
+  const char* names[] = {"b",
+                         "A",
+                         "a-b",
+                         "ab",
+                         "a_b",
+                         "a b",
+                         "A1",
+                         "a10",
+                         "a2",
+                         "co-op",
+                         "coop",
+                         "co op",
+                         "x.txt",
+                         "x-.txt",
+                         "'quote",
+                         "~tilde",
+                         "#hash",
+                         "Zeta",
+                         "zz",
+                         "\xC3\x84rger",
+                         "\xC3\xA9t\xC3\xA9",
+                         "ete",
+                         "\xC3\x9F",
+                         "ss",
+                         "\xD0\xAF\xD0\xB1\xD0\xBB\xD0\xBE\xD0\xBA\xD0\xBE",
+                         "\xD1\x8F",
+                         "\xE6\x97\xA5\xE6\x9C\xAC",
+                         "10",
+                         "9",
+                         "_",
+                         "-",
+                         "A.B.C",
+                         "a.b"};
+  for (const char* name : names) dir.Write(name, "x");
+  std::vector<TListedFile> files;
+  ASSERT_TRUE(ListFolderFiles(dir.Path(), &files));
+  std::vector<TSearchRec> entries;
+  ASSERT_TRUE(ListFolder(dir / "*", 0, &entries));
+  std::vector<std::string> expected;
+  for (const TSearchRec& e : entries) expected.push_back(e.Name);
+  std::stable_sort(
+      expected.begin(), expected.end(),
+      [](const std::string& a, const std::string& b) { return AnsiCompareText(a, b) < 0; });
+  std::vector<std::string> listed;
+  for (const TListedFile& f : files) listed.push_back(f.Name);
+  EXPECT_EQ(listed, expected);
+  EXPECT_EQ(listed.size(), std::size(names));
+}
+
 TEST(ContentHash, TheCutBetweenPiecesDoesNotChangeTheHashButTheBytesDo) {
   std::string bytes;
   for (int i = 0; i < 1000; ++i) bytes += static_cast<char>(i * 7 + (i >> 3));
