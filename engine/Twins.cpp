@@ -132,7 +132,8 @@ bool TContentConfirmer::ConfirmSideBySide(const std::vector<TFileRec>& records,
 
 bool TContentConfirmer::SplitSideBySide(const std::vector<TFileRec>& records,
                                         const TRecordClass& members,
-                                        std::vector<TRecordClass>* result) {
+                                        std::vector<TRecordClass>* result,
+                                        std::vector<TIdentities>* identities) {
   std::vector<Member> open;
   open.reserve(members.size());
   for (int record : members) {
@@ -150,6 +151,7 @@ bool TContentConfirmer::SplitSideBySide(const std::vector<TFileRec>& records,
   std::vector<std::vector<int>> reading(1);
   for (int i = 0; i < static_cast<int>(open.size()); ++i) reading[0].push_back(i);
   std::vector<TRecordClass> parts;
+  std::vector<TIdentities> identitiesOfParts;
   while (!reading.empty()) {
     std::vector<std::vector<int>> next;
     for (const std::vector<int>& cls : reading) {
@@ -180,10 +182,18 @@ bool TContentConfirmer::SplitSideBySide(const std::vector<TFileRec>& records,
         // is asked only there, of files that are still open, and the first name stays.
         IdentitySet identities;
         TRecordClass done;
-        for (int i : part)
-          if (part.size() == 1 || identities.AddFileOf(open[i].file))
+        TIdentities ids;
+        for (int i : part) {
+          TFileHandle::Identity id;
+          if (part.size() == 1) {
             done.push_back(open[i].record);
+          } else if (open[i].file.GetIdentity(&id) && identities.Add(id)) {
+            done.push_back(open[i].record);
+            ids.push_back(id);
+          }
+        }
         parts.push_back(std::move(done));
+        identitiesOfParts.push_back(std::move(ids));
       }
     }
     // Files whose reading is over are closed at once, not when the whole group is done.
@@ -199,6 +209,7 @@ bool TContentConfirmer::SplitSideBySide(const std::vector<TFileRec>& records,
     if (!afterStep_()) return false;
   }
   *result = std::move(parts);
+  if (identities) *identities = std::move(identitiesOfParts);
   return true;
 }
 
@@ -284,14 +295,13 @@ bool TContentConfirmer::ConfirmByHash(const std::vector<TFileRec>& records,
                                       std::vector<TRecordClass>* classes) {
   std::vector<TRecordClass> sameHash;
   std::unordered_map<THash128, int, THash128Hasher> classOfHash;
-  IdentitySet identities;
+  // Identities wait for the byte-for-byte comparison, which asks them of matching files only.
   for (int record : group) {
     TFileHandle file = open_(records[record].FileName);
-    const bool known = identities.AddFileOf(file);
     if (!afterStep_()) return false;
     THash128 hash;
     bool stopped = false;
-    const bool hashed = known && HashFile(file, &hash, &stopped);
+    const bool hashed = file.IsOpen() && HashFile(file, &hash, &stopped);
     if (stopped) return false;
     if (!hashed) continue;
     auto [it, added] = classOfHash.try_emplace(hash, static_cast<int>(sameHash.size()));
@@ -313,20 +323,27 @@ bool TContentConfirmer::ConfirmAgainstFirst(const std::vector<TFileRec>& records
   while (members.size() >= 2) {
     const int first = members.front();
     TRecordClass equal = {first}, differ;
+    // Two names of one file may fall into different batches: the class keeps one of them.
+    IdentitySet identitiesOfEqual;
     std::size_t next = 1;
     for (; next < members.size(); next += maxOpen_ - 1) {
       TRecordClass batch = {first};
       const std::size_t end = std::min(members.size(), next + maxOpen_ - 1);
       batch.insert(batch.end(), members.begin() + next, members.begin() + end);
       std::vector<TRecordClass> parts;
-      if (!SplitSideBySide(records, batch, &parts)) return false;
+      std::vector<TIdentities> identities;
+      if (!SplitSideBySide(records, batch, &parts, &identities)) return false;
       auto withFirst = std::find_if(parts.begin(), parts.end(),
                                     [&](const TRecordClass& p) { return p.front() == first; });
       for (auto p = parts.begin(); p != parts.end(); ++p) {
-        if (p == withFirst)
-          equal.insert(equal.end(), p->begin() + 1, p->end());
-        else
+        if (p != withFirst) {
           differ.insert(differ.end(), p->begin(), p->end());
+          continue;
+        }
+        // A part of two or more files carries their identities, the first file's first.
+        const TIdentities& ids = identities[p - parts.begin()];
+        for (std::size_t m = 0; m < ids.size(); ++m)
+          if (identitiesOfEqual.Add(ids[m]) && m > 0) equal.push_back((*p)[m]);
       }
       // The first file can no longer be read: the rest are compared again without it.
       if (withFirst == parts.end()) {

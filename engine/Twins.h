@@ -55,8 +55,12 @@ class TContentConfirmer {
   void SetHasher(THasherMaker make) { makeHasher_ = std::move(make); }
 
  private:
+  using TIdentities = std::vector<TFileHandle::Identity>;
+  // Sorts members into parts of identical content, single files included; a part of two or
+  // more files comes with their identities.
   bool SplitSideBySide(const std::vector<TFileRec>& records, const TRecordClass& members,
-                       std::vector<TRecordClass>* parts);
+                       std::vector<TRecordClass>* parts,
+                       std::vector<TIdentities>* identities = nullptr);
   bool ConfirmSideBySide(const std::vector<TFileRec>& records, const TRecordClass& group,
                          std::vector<TRecordClass>* classes);
   bool ConfirmWhole(const std::vector<TFileRec>& records, const TRecordClass& group,
