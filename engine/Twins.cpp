@@ -27,7 +27,7 @@ std::size_t BlockSizeFor(std::size_t members, std::int64_t largestFile) {
 struct Member {
   int record;
   TFileHandle file;
-  std::vector<char> block;
+  char* block = nullptr;  // within the confirmer's blocks, kept from group to group
   std::uint32_t filled = 0;
 };
 
@@ -145,7 +145,10 @@ bool TContentConfirmer::SplitSideBySide(const std::vector<TFileRec>& records,
   std::int64_t largest = 0;
   for (const Member& m : open) largest = std::max(largest, m.file.Size());
   std::size_t blockSize = BlockSizeFor(open.size(), largest);
-  for (Member& m : open) m.block.resize(blockSize);
+  // The blocks of earlier groups are used again: allocating and clearing them afresh for
+  // every group would cost more than reading small files.
+  if (blocks_.size() < open.size() * blockSize) blocks_.resize(open.size() * blockSize);
+  for (std::size_t i = 0; i < open.size(); ++i) open[i].block = blocks_.data() + i * blockSize;
 
   // Classes of member indices still being compared; a class ends when its files end together.
   std::vector<std::vector<int>> reading(1);
@@ -159,12 +162,10 @@ bool TContentConfirmer::SplitSideBySide(const std::vector<TFileRec>& records,
       for (int i : cls) {
         Member& m = open[i];
         // A file that cannot be read on belongs to no class.
-        if (!m.file.Read(m.block.data(), static_cast<std::uint32_t>(blockSize), &m.filled))
-          continue;
+        if (!m.file.Read(m.block, static_cast<std::uint32_t>(blockSize), &m.filled)) continue;
         auto same = [&](const std::vector<int>& part) {
           const Member& first = open[part.front()];
-          return first.filled == m.filled &&
-                 std::memcmp(first.block.data(), m.block.data(), m.filled) == 0;
+          return first.filled == m.filled && std::memcmp(first.block, m.block, m.filled) == 0;
         };
         auto part = std::find_if(split.begin(), split.end(), same);
         if (part == split.end())
@@ -201,10 +202,7 @@ bool TContentConfirmer::SplitSideBySide(const std::vector<TFileRec>& records,
     for (const std::vector<int>& cls : next)
       for (int i : cls) stillReading[i] = true;
     for (std::size_t i = 0; i < open.size(); ++i)
-      if (!stillReading[i] && open[i].file.IsOpen()) {
-        open[i].file.Close();
-        open[i].block = {};
-      }
+      if (!stillReading[i]) open[i].file.Close();
     reading = std::move(next);
     if (!afterStep_()) return false;
   }
@@ -274,12 +272,13 @@ bool TContentConfirmer::ConfirmWhole(const std::vector<TFileRec>& records,
 
 bool TContentConfirmer::HashFile(TFileHandle& file, THash128* hash, bool* stopped) {
   std::unique_ptr<TContentHasher> hasher = makeHasher_();
-  std::vector<char> block(kSingleBlock);
+  // One block for every file: a fresh one each time would cost more than a small file's read.
+  block_.resize(kSingleBlock);
   for (;;) {
     std::uint32_t read = 0;
-    if (!file.Read(block.data(), kSingleBlock, &read)) return false;
+    if (!file.Read(block_.data(), kSingleBlock, &read)) return false;
     if (read == 0) break;
-    hasher->Add(block.data(), read);
+    hasher->Add(block_.data(), read);
     // A big file takes a while: a stop need not wait for its end.
     if (!afterStep_()) {
       *stopped = true;

@@ -76,6 +76,8 @@ class TContentConfirmer {
   THasherMaker makeHasher_;
   std::size_t maxOpen_ = 256;
   std::uint64_t wholeBudget_ = 64u << 20;
+  std::vector<char> block_;   // the reading of one file alone
+  std::vector<char> blocks_;  // the blocks of the files read side by side
 };
 
 // Calls emit(I, J) for every pair of records of one class, I ascending and within it J
