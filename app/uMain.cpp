@@ -9,7 +9,7 @@
 #include "IniFiles.h"
 #include "uLang.h"
 #include "uSelDir.h"
-#include "uTwins.h"
+#include "Twins.h"
 
 RESOURCE_STRING(SWarningTitle, 65252);
 RESOURCE_STRING(SStopCompare, 65253);
@@ -37,18 +37,6 @@ void FinalizeUMain() {
   IniDir.clear();
   LanguageDir.clear();
 }
-
-namespace {
-// The one buffer that every read of every file goes into: 4095 words of 32 bits.
-constexpr std::uint32_t kReadBufferSize = 16380;
-std::uint32_t ReadBuffer[kReadBufferSize / 4];
-
-std::uint32_t XorOfWords(const std::uint32_t* words, std::uint32_t count) {
-  std::uint32_t x = 0;
-  for (std::uint32_t w = 0; w < count; ++w) x ^= words[w];  // the words are little-endian
-  return x;
-}
-}  // namespace
 
 const TClassInfo& TMainForm::StaticClass() {
   static const TClassInfo info =
@@ -246,30 +234,37 @@ void TMainForm::FinishComparison() {
 
 void TMainForm::ScanFolders() {
   const int lines = mmDirs->Lines()->Count();
+  EventPacer.Restart();
+  bool listedOne = false;
   for (int i = 0; i < lines; ++i) {
     // A line removed while the files are read counts as an empty one.
     std::string line = i < mmDirs->Lines()->Count() ? mmDirs->Lines()->Get(i) : std::string();
     if (Trim(line).empty()) continue;
+    // Events wait between folders, not after the last: from there the confirmation takes them.
+    if (listedOne) {
+      ProcessEventsOnBudget();
+      if (ReadingShouldEnd()) return;
+    }
     ScanFolder(line);
-    if (ReadingShouldEnd()) return;
+    listedOne = true;
   }
 }
 
 void TMainForm::ScanFolder(const std::string& line) {
-  try {
-    FLB->SetDirectory(line);
-  } catch (const Exception&) {
+  std::string folder;
+  std::vector<TListedFile> files;
+  if (!EnterFolder(line, &folder) || !ListFolderFiles(folder, &files))
     throw Exception(LoadResFmt(&SFolderNotFound, {line}));
-  }
-  const std::string folder = FLB->Directory();
   stInfo->SetCaption(LoadResFmt(&SBrowsingFolder, {folder}));
-  const int names = FLB->Items()->Count();
-  for (int k = 0; k < names; ++k) {
-    // A drive's root keeps its backslash, so its paths carry two.
-    AddFileRecord(folder + "\\" + FLB->Items()->Get(k));
-    Application->ProcessMessages();
-    if (ReadingShouldEnd()) return;
-  }
+  // The sizes come from the listing: a file is opened only when another file has its size.
+  for (const TListedFile& file : files)
+    FileList->push_back({PathInFolder(folder, file.Name), static_cast<std::uint64_t>(file.Size)});
+}
+
+void TMainForm::ProcessEventsOnBudget() {
+  if (!EventPacer.Due()) return;
+  Application->ProcessMessages();
+  EventPacer.Restart();
 }
 
 bool TMainForm::Closing() const {
@@ -280,19 +275,8 @@ bool TMainForm::ReadingShouldEnd() const { return Closing() || StopRequested; }
 
 void TMainForm::AddFileRecord(const std::string& path) {
   try {
-    TFileHandle file = TFileHandle::OpenExclusive(path);
-    if (!file.IsOpen()) return;
-    std::uint32_t checksum = 0, read = 0;
-    for (;;) {
-      // A file whose reading fails part way gets no record: a partial checksum would pair it
-      // with files it does not equal.
-      if (!file.Read(ReadBuffer, kReadBufferSize, &read)) return;
-      if (read == 0) break;
-      checksum ^= XorOfWords(ReadBuffer, read / 4);
-    }
-    std::int64_t size = file.Size();
-    if (size < 0) return;
-    FileList->push_back({path, static_cast<std::uint32_t>(size), checksum});
+    TFileRec record;
+    if (ReadFileRecord(path, &record)) FileList->push_back(std::move(record));
   } catch (...) {
     // Any failure with one file skips that file; the scan goes on with the next.
   }
@@ -305,19 +289,19 @@ bool TMainForm::SameContent(int I, int J) const {
 }
 
 void TMainForm::ListConfirmedPairs() {
-  // The program is closing: reading on to confirm candidates would only hold it up.
-  if (Closing()) return;
-  // A stop request that ended the reading has been honoured; a new one ends the
-  // confirmation, and only the pairs confirmed by then are listed.
-  StopRequested = false;
+  // The program is closing, or a stop ended the listing: nothing more is read.
+  if (ReadingShouldEnd()) return;
   const std::vector<TFileRec>& records = *FileList;
   std::vector<TRecordClass> classes;
+  EventPacer.Restart();
   TContentConfirmer confirmer([this] {
-    Application->ProcessMessages();
+    ProcessEventsOnBudget();
     return !ReadingShouldEnd();
   });
-  for (const TRecordClass& group : CandidateGroups(records))
-    if (!confirmer.Confirm(records, group, &classes)) break;
+  // A stop lists the classes confirmed by then.
+  confirmer.ConfirmAll(records, &classes);
+  // The program is closing: the rows would only hold it up.
+  if (Closing()) return;
 
   for (const TRecordClass& cls : classes) {
     std::vector<std::string> paths;

@@ -2,6 +2,7 @@
 // and the result list of pairs.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,12 +11,26 @@
 #include "ActnList.h"
 #include "ExtCtrls.h"
 #include "FileCtrl.h"
+#include "FolderScan.h"
 #include "Forms.h"
 #include "Grids.h"
 #include "ImgList.h"
 #include "Menus.h"
 #include "StdCtrls.h"
 #include "deVadirazaUn.h"
+
+// Paces the processing of pending events during a comparison: processing them costs more
+// than reading a small file, so they wait for an interval of work, short enough that the
+// window stays responsive and a stop is seen at once.
+class TEventPacer {
+ public:
+  static constexpr std::chrono::milliseconds kInterval{15};
+  void Restart() { due_ = std::chrono::steady_clock::now() + kInterval; }
+  bool Due() const { return std::chrono::steady_clock::now() >= due_; }
+
+ private:
+  std::chrono::steady_clock::time_point due_;
+};
 
 // The program's messages, loaded from the string table each time they are shown.
 extern const TResStringRec SWarningTitle;       // 65252
@@ -28,13 +43,6 @@ extern const TResStringRec SBrowsingFolder;     // 65258
 extern const TResStringRec SConfirmDelete;      // 65259
 extern const TResStringRec SFolderNotFound;     // 65260
 extern const TResStringRec SDeleteLastCopy;     // 65261
-
-// One file that was read whole.
-struct TFileRec {
-  std::string FileName;     // the path as the scan composed it; the result list shows it
-  std::uint32_t Size;       // the size in bytes, modulo 2^32
-  std::uint32_t Checksum;   // the XOR of the file's little-endian 32-bit words
-};
 
 class TMainForm : public TForm {
   DECLARE_CLASS(TMainForm, TForm)
@@ -80,8 +88,9 @@ class TMainForm : public TForm {
   bool StopRequested = false;
   // Set when the window is closed while a comparison runs.
   bool CloseRequested = false;
-  // The records of the running comparison, in the order the files were read.
+  // The files of the running comparison, in the order of the folder list and the listings.
   std::unique_ptr<std::vector<TFileRec>> FileList;
+  TEventPacer EventPacer;
   // The classes of identical files that the last comparison listed, by the paths the result
   // list shows: a deletion looks among them for another copy of the file it removes.
   std::vector<std::vector<std::string>> ListedClasses;
@@ -107,9 +116,10 @@ class TMainForm : public TForm {
   // Adds a folder to the folder list unless it stands there already, and with the picker's
   // check box ticked also all of its subfolders.
   void AddFolder(const std::string& Path);
-  // Reads every folder of the folder list into FileList; raises the folder error.
+  // Lists every folder of the folder list into FileList; raises the folder error.
   void ScanFolders();
-  // Reads one file and appends its record, or nothing when it cannot be read whole.
+  // Reads one file whole and appends its record with its checksum, or nothing when it
+  // cannot be read whole. The comparison does not need it: it opens only files that may pair.
   void AddFileRecord(const std::string& path);
   // Whether records I and J have equal size and checksum.
   bool SameContent(int I, int J) const;
@@ -129,6 +139,7 @@ class TMainForm : public TForm {
   // kind during the comparison, or the message loop's end.
   bool Closing() const;
   bool ReadingShouldEnd() const;
+  void ProcessEventsOnBudget();
   void ListConfirmedPairs();
   void AddResultRow(const std::string& left, const std::string& right);
   void FinishComparison();

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <random>
 
-#include "uTwins.h"
+#include "Twins.h"
 
 namespace {
 

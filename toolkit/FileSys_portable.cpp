@@ -1,6 +1,7 @@
-// File access of the native build over POSIX. It holds the operations that the text code
-// uses (reading and writing whole files, existence and attributes); folder listing and
-// path resolution have no native user and are left out.
+// File access of the native build over POSIX: what the text code uses (reading and writing
+// whole files, existence and attributes) and what the comparison engine uses (folder
+// listing, path resolution, file identity).
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -61,7 +62,9 @@ bool TFileHandle::Write(const void* buffer, std::uint32_t size) {
   return allowed == size;
 }
 
-bool TFileHandle::Flush() { return fsync(Descriptor(handle_)) == 0; }
+bool TFileHandle::Flush() {
+  return fsync(Descriptor(handle_)) == 0;
+}
 
 std::int64_t TFileHandle::Size() const {
   struct stat info;
@@ -117,6 +120,37 @@ bool RemoveDir(const std::string& path) {
 
 bool ReplaceFileWith(const std::string& from, const std::string& to) {
   return rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool ListFolder(const std::string& pattern, std::uint32_t mask, std::vector<TSearchRec>* entries) {
+  entries->clear();
+  // Only the pattern "*" is needed natively: the folder is everything before it.
+  const std::string folder = pattern.substr(0, pattern.find_last_of('/') + 1);
+  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return false;
+  while (dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat info;
+    // Relative to the open folder: the folder's path is not walked again for each entry.
+    if (fstatat(dirfd(dir), name.c_str(), &info, 0) != 0) continue;
+    // A name that starts with a dot is what a hidden file is here.
+    std::uint32_t attr = S_ISDIR(info.st_mode)   ? faDirectory
+                         : S_ISREG(info.st_mode) ? faArchive
+                                                 : faSysFile;
+    if (name[0] == '.') attr |= faHidden;
+    if ((attr & (faHidden | faSysFile | faVolumeID | faDirectory) & ~mask) != 0) continue;
+    entries->push_back({name, attr, static_cast<std::int64_t>(info.st_size)});
+  }
+  closedir(dir);
+  return true;
+}
+
+std::string ExpandFileName(const std::string& path) {
+  if (path.empty() || path[0] == '/') return path;
+  char buffer[4096];
+  const char* cwd = getcwd(buffer, sizeof buffer);
+  return cwd ? std::string(cwd) + "/" + path : path;
 }
 
 std::uint32_t LastOSError() {

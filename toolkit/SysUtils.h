@@ -102,6 +102,9 @@ std::string AnsiUpperCase(const std::string& s);
 std::string AnsiLowerCase(const std::string& s);
 int AnsiCompareText(const std::string& a, const std::string& b);
 int AnsiCompareStr(const std::string& a, const std::string& b);
+// A key whose byte order is the order of AnsiCompareText: sorting many texts by keys made
+// once each costs far less than comparing the texts themselves at every step.
+std::string AnsiSortKeyText(const std::string& s);
 bool AnsiSameText(const std::string& a, const std::string& b);
 // The decimal separator of the user's number format.
 char DecimalSeparator();

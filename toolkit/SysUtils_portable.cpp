@@ -67,6 +67,10 @@ int AnsiCompareText(const std::string& a, const std::string& b) {
   return Sign(AnsiUpperCase(a).compare(AnsiUpperCase(b)));
 }
 
+std::string AnsiSortKeyText(const std::string& s) {
+  return AnsiUpperCase(s);
+}
+
 int AnsiCompareStr(const std::string& a, const std::string& b) {
   return Sign(a.compare(b));
 }

@@ -1,6 +1,8 @@
 // The Windows half of SysUtils: text conversion, the user's locale, and system errors.
 #include <windows.h>
 
+#include <algorithm>
+
 #include "Consts.h"
 #include "SysUtils.h"
 #include "WinText.h"
@@ -55,6 +57,20 @@ int AnsiCompareText(const std::string& a, const std::string& b) {
   return Compare(a, b, NORM_IGNORECASE);
 }
 int AnsiCompareStr(const std::string& a, const std::string& b) { return Compare(a, b, 0); }
+std::string AnsiSortKeyText(const std::string& s) {
+  // The locale's sort key under the flags of AnsiCompareText: the system defines keys so that
+  // comparing them byte by byte gives what comparing the texts gives.
+  const DWORD flags = LCMAP_SORTKEY | NORM_IGNORECASE;
+  std::wstring wide = Utf8ToWide(s);
+  int n = LCMapStringW(LOCALE_USER_DEFAULT, flags, wide.c_str(), -1, nullptr, 0);
+  std::string key(std::max(n, 0), '\0');
+  if (n > 0)
+    LCMapStringW(LOCALE_USER_DEFAULT, flags, wide.c_str(), -1,
+                 reinterpret_cast<wchar_t*>(key.data()), n);
+  // The key ends in a zero byte, which orders nothing.
+  if (!key.empty() && key.back() == '\0') key.pop_back();
+  return key;
+}
 
 char DecimalSeparator() {
   wchar_t buffer[8] = {};

@@ -9,7 +9,7 @@
 
 #include "SysUtils.h"
 #include "TestFiles.h"
-#include "uTwins.h"
+#include "Twins.h"
 
 namespace {
 std::vector<std::pair<int, int>> PairsOf(int count, const std::vector<TRecordClass>& classes) {

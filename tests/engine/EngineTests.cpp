@@ -1,0 +1,355 @@
+// The comparison engine on real folders: which files it opens, how many at once, and that its
+// classes are those of a straightforward comparison of every pair, whatever path a group
+// takes (side by side, read whole one at a time, or split by hash), also with a weak hash,
+// hard links, a folder listed twice, and files that vanish or are locked after the listing.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <map>
+#include <random>
+#include <set>
+
+#include "ContentHash.h"
+#include "FileSys.h"
+#include "FolderScan.h"
+#include "SysUtils.h"
+#include "TestFiles.h"
+#include "Twins.h"
+
+namespace {
+
+using Pairs = std::vector<std::pair<int, int>>;
+
+// The records of folders as the main window makes them: listed, not read.
+std::vector<TFileRec> ListedRecords(const std::vector<std::string>& lines) {
+  std::vector<TFileRec> records;
+  for (const std::string& line : lines) {
+    std::string folder;
+    std::vector<TListedFile> files;
+    EXPECT_TRUE(EnterFolder(line, &folder) && ListFolderFiles(folder, &files)) << line;
+    for (const TListedFile& f : files)
+      records.push_back({PathInFolder(folder, f.Name), static_cast<std::uint64_t>(f.Size)});
+  }
+  return records;
+}
+
+Pairs PairsOf(int count, const std::vector<TRecordClass>& classes) {
+  Pairs pairs;
+  ForEachPair(count, classes, [&](int i, int j) { pairs.emplace_back(i, j); });
+  return pairs;
+}
+
+// Every pair tested on its own: both files readable now, each the first record of its file,
+// and the same bytes.
+Pairs StraightforwardPairs(const std::vector<TFileRec>& records) {
+  const int n = static_cast<int>(records.size());
+  std::vector<bool> counts(n);
+  std::vector<std::string> content(n);
+  std::set<std::pair<std::uint32_t, std::uint64_t>> seen;
+  for (int i = 0; i < n; ++i) {
+    TFileHandle file = TFileHandle::OpenRead(records[i].FileName);
+    TFileHandle::Identity id;
+    if (!file.IsOpen() || !file.GetIdentity(&id)) continue;
+    counts[i] = seen.insert({id.Volume, id.Index}).second;
+    file.Close();
+    content[i] = ReadWholeFile(records[i].FileName);
+  }
+  Pairs pairs;
+  for (int i = 0; i < n; ++i)
+    for (int j = i + 1; j < n; ++j)
+      if (counts[i] && counts[j] && content[i] == content[j]) pairs.emplace_back(i, j);
+  return pairs;
+}
+
+// A hash under which every content collides.
+class ConstantHasher : public TContentHasher {
+ public:
+  void Add(const char*, std::size_t) override {}
+  THash128 Result() override { return {7, 7}; }
+};
+
+struct ReadingPath {
+  const char* name;
+  std::size_t maxOpen;
+  std::uint64_t wholeBudget;
+  bool weakHash;
+  bool hashSplit;
+};
+
+// The three paths of a group: side by side (the default bound holds every group here), read
+// whole one at a time, and split by hash and confirmed MaxOpenFiles at a time.
+const ReadingPath kSetups[] = {
+    {"side by side", 256, 64u << 20, false, false},
+    {"read whole", 3, 64u << 20, false, false},
+    {"split by hash", 3, 0, false, true},
+    {"read whole, every hash equal", 3, 64u << 20, true, false},
+    {"split by hash, every hash equal", 3, 0, true, true},
+};
+
+void Apply(const ReadingPath& setup, TContentConfirmer* confirmer) {
+  confirmer->SetMaxOpenFiles(setup.maxOpen);
+  confirmer->SetWholeReadBudget(setup.wholeBudget);
+  if (setup.weakHash) confirmer->SetHasher([] { return std::make_unique<ConstantHasher>(); });
+}
+
+}  // namespace
+
+TEST(Engine, AFileWhoseSizeNoOtherFileHasIsNeverOpened) {
+  TempFolder dir;
+  dir.Write("a", "twin");
+  dir.Write("b", "twin");
+  dir.Write("c", "diff");         // the size of a and b, other bytes: opened, not listed
+  dir.Write("unique", "alone!");  // a size of its own
+  dir.Write("empty", "");
+  dir.Write("big", std::string(70000, 'x'));
+  std::vector<TFileRec> records = ListedRecords({dir.Path()});
+  std::map<std::string, int> opened;
+  TContentConfirmer confirmer([] { return true; },
+                              [&](const std::string& path) {
+                                ++opened[path];
+                                return TFileHandle::OpenExclusive(path);
+                              });
+  std::vector<TRecordClass> classes;
+  ASSERT_TRUE(confirmer.ConfirmAll(records, &classes));
+  EXPECT_EQ(opened, (std::map<std::string, int>{{dir / "a", 1}, {dir / "b", 1}, {dir / "c", 1}}));
+  ASSERT_EQ(classes.size(), 1u);
+  EXPECT_EQ(records[classes[0][0]].FileName, dir / "a");
+  EXPECT_EQ(records[classes[0][1]].FileName, dir / "b");
+}
+
+TEST(Engine, EachCandidateIsOpenedOnceUnlessItsGroupIsSplitByHash) {
+  TempFolder dir;
+  for (int i = 0; i < 12; ++i)
+    dir.Write("f" + std::to_string(10 + i), std::string(3000, static_cast<char>('a' + i % 4)));
+  std::vector<TFileRec> records = ListedRecords({dir.Path()});
+  for (const ReadingPath& setup : kSetups) {
+    SCOPED_TRACE(setup.name);
+    std::map<std::string, int> opened;
+    TContentConfirmer confirmer([] { return true; },
+                                [&](const std::string& path) {
+                                  ++opened[path];
+                                  return TFileHandle::OpenExclusive(path);
+                                });
+    Apply(setup, &confirmer);
+    std::vector<TRecordClass> classes;
+    ASSERT_TRUE(confirmer.ConfirmAll(records, &classes));
+    EXPECT_EQ(classes.size(), 4u);
+    if (setup.hashSplit) continue;  // once for the hash, once more for the bytes
+    // Read whole, the first file of each content is opened once more for its identity.
+    const bool readWhole = setup.maxOpen < 12;
+    for (const auto& [path, count] : opened) {
+      const bool firstOfItsContent = path < dir / "f14";
+      EXPECT_EQ(count, readWhole && firstOfItsContent ? 2 : 1) << path;
+    }
+    EXPECT_EQ(opened.size(), 12u);
+  }
+}
+
+TEST(Engine, AFileThatDiffersEarlyIsClosedWhileItsGroupReadsOn) {
+  TempFolder dir;
+  const std::string body(300000, 'w');
+  for (const char* name : {"a", "b", "c"}) dir.Write(name, body);
+  const std::string early = dir.Write("d", "X" + body.substr(1));
+  std::vector<TFileRec> records = ListedRecords({dir.Path()});
+  bool closedWhileOthersRead = false;
+  int steps = 0;
+  // The first four steps open the files; the rounds of blocks follow.
+  TContentConfirmer confirmer([&] {
+    if (++steps > 4 && TFileHandle::OpenExclusive(early).IsOpen() &&
+        !TFileHandle::OpenExclusive(dir / "a").IsOpen())
+      closedWhileOthersRead = true;
+    return true;
+  });
+  std::vector<TRecordClass> classes;
+  ASSERT_TRUE(confirmer.ConfirmAll(records, &classes));
+  EXPECT_EQ(classes, (std::vector<TRecordClass>{{0, 1, 2}}));
+  EXPECT_TRUE(closedWhileOthersRead);
+}
+
+TEST(Engine, NoMoreFilesAreOpenAtOnceThanTheBoundAndEachClosesWhenItsReadingEnds) {
+  TempFolder dir;
+  std::vector<std::string> paths;
+  // Files of one size: most identical, two differing only in the last byte.
+  const std::string body(5000, 'q');
+  for (int i = 0; i < 14; ++i) {
+    std::string content = body;
+    if (i == 3 || i == 9) content.back() = static_cast<char>('0' + i);
+    paths.push_back(dir.Write("f" + std::to_string(10 + i), content));
+  }
+  std::vector<TFileRec> records = ListedRecords({dir.Path()});
+  for (const ReadingPath& setup : kSetups) {
+    SCOPED_TRACE(setup.name);
+    // The files that the engine holds open cannot be opened exclusively by anyone else.
+    std::size_t mostOpen = 0;
+    auto countOpen = [&] {
+      std::size_t open = 0;
+      for (const std::string& p : paths)
+        if (!TFileHandle::OpenExclusive(p).IsOpen()) ++open;
+      mostOpen = std::max(mostOpen, open);
+      return true;
+    };
+    TContentConfirmer confirmer(countOpen);
+    Apply(setup, &confirmer);
+    std::vector<TRecordClass> classes;
+    ASSERT_TRUE(confirmer.ConfirmAll(records, &classes));
+    EXPECT_EQ(PairsOf(static_cast<int>(records.size()), classes), StraightforwardPairs(records));
+    EXPECT_LE(mostOpen, std::min<std::size_t>(setup.maxOpen, paths.size()));
+    // Split by hash, the bytes are compared with the bound's number of files side by side.
+    if (setup.hashSplit) {
+      EXPECT_EQ(mostOpen, setup.maxOpen);
+    }
+    // Nothing stays open after the comparison.
+    for (const std::string& p : paths) EXPECT_TRUE(TFileHandle::OpenExclusive(p).IsOpen()) << p;
+  }
+}
+
+TEST(Engine, FilesWithTheSameHashButOtherBytesAreNoPair) {
+  TempFolder dir;
+  // Two contents that differ only in their last byte, and a content with two copies.
+  for (int i = 0; i < 5; ++i) dir.Write("x" + std::to_string(i), i == 2 ? "abcdX" : "abcdY");
+  dir.Write("y0", "zzzzz");
+  std::vector<TFileRec> records = ListedRecords({dir.Path()});
+  for (const ReadingPath& setup : kSetups) {
+    SCOPED_TRACE(setup.name);
+    TContentConfirmer confirmer([] { return true; });
+    Apply(setup, &confirmer);
+    std::vector<TRecordClass> classes;
+    ASSERT_TRUE(confirmer.ConfirmAll(records, &classes));
+    EXPECT_EQ(classes, (std::vector<TRecordClass>{{0, 1, 3, 4}}));
+  }
+}
+
+TEST(Engine, RandomTreesGiveThePairsOfTestingEveryPairOnEveryPath) {
+  std::mt19937 random(17);
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    TempFolder dir;
+    const std::string folder = dir.MakeFolder("data");
+    const std::string other = dir.MakeFolder("other");
+    // Sizes that repeat, contents of one size that differ in the last byte or in the last
+    // size mod 4 bytes, and copies.
+    std::vector<std::string> written;
+    for (int i = 0; i < 40; ++i) {
+      std::size_t size = std::vector<std::size_t>{0, 1, 3, 5, 4097, 70001}[random() % 6];
+      std::string content(size, static_cast<char>('a' + random() % 2));
+      if (size > 0 && random() % 3 == 0) content.back() = static_cast<char>('A' + random() % 2);
+      std::string name =
+          (random() % 2 ? "data\\" : "other\\") + std::string("f") + std::to_string(100 + i);
+      written.push_back(dir.Write(name, content));
+    }
+    // Hard links: another name of a file, in the same folder and in the other.
+    for (int i = 0; i < 4; ++i) {
+      const std::string& target = written[random() % written.size()];
+      std::string link = (i % 2 ? folder : other) + "\\link" + std::to_string(i);
+      CreateHardLinkA(link.c_str(), target.c_str(), nullptr);
+    }
+    // The first folder twice, once in other letter case.
+    std::vector<TFileRec> records = ListedRecords({folder, other, AnsiUpperCase(folder)});
+    // After the listing: one file goes, one is held by another program.
+    DeleteFileAt(written[random() % written.size()]);
+    TFileHandle holder = TFileHandle::OpenExclusive(written[random() % written.size()]);
+    const Pairs expected = StraightforwardPairs(records);
+    ASSERT_FALSE(expected.empty());
+    for (const ReadingPath& setup : kSetups) {
+      SCOPED_TRACE(setup.name);
+      // Opened shared, the second name of a file opens too: only its identity keeps it out.
+      TContentConfirmer confirmer([] { return true; }, TFileHandle::OpenRead);
+      Apply(setup, &confirmer);
+      std::vector<TRecordClass> classes;
+      ASSERT_TRUE(confirmer.ConfirmAll(records, &classes));
+      EXPECT_EQ(PairsOf(static_cast<int>(records.size()), classes), expected);
+      TContentConfirmer exclusive([] { return true; });
+      Apply(setup, &exclusive);
+      classes.clear();
+      ASSERT_TRUE(exclusive.ConfirmAll(records, &classes));
+      EXPECT_EQ(PairsOf(static_cast<int>(records.size()), classes), expected);
+    }
+  }
+}
+
+TEST(Engine, AStopInALargeGroupReadWholeListsThePairsOfTheFilesReadBeforeIt) {
+  TempFolder dir;
+  for (int i = 0; i < 10; ++i) dir.Write("f" + std::to_string(10 + i), i % 2 ? "one" : "two");
+  std::vector<TFileRec> records = ListedRecords({dir.Path()});
+  int steps = 0;
+  TContentConfirmer confirmer([&] { return ++steps < 5; });
+  confirmer.SetMaxOpenFiles(3);
+  std::vector<TRecordClass> classes;
+  EXPECT_FALSE(confirmer.ConfirmAll(records, &classes));
+  EXPECT_EQ(classes, (std::vector<TRecordClass>{{0, 2, 4}, {1, 3}}));
+}
+
+TEST(Engine, AListingIsInTheOrderOfTheCaseInsensitiveComparisonOfNames) {
+  TempFolder dir;
+  const char* names[] = {"b",
+                         "A",
+                         "a-b",
+                         "ab",
+                         "a_b",
+                         "a b",
+                         "A1",
+                         "a10",
+                         "a2",
+                         "co-op",
+                         "coop",
+                         "co op",
+                         "x.txt",
+                         "x-.txt",
+                         "'quote",
+                         "~tilde",
+                         "#hash",
+                         "Zeta",
+                         "zz",
+                         "\xC3\x84rger",
+                         "\xC3\xA9t\xC3\xA9",
+                         "ete",
+                         "\xC3\x9F",
+                         "ss",
+                         "\xD0\xAF\xD0\xB1\xD0\xBB\xD0\xBE\xD0\xBA\xD0\xBE",
+                         "\xD1\x8F",
+                         "\xE6\x97\xA5\xE6\x9C\xAC",
+                         "10",
+                         "9",
+                         "_",
+                         "-",
+                         "A.B.C",
+                         "a.b"};
+  for (const char* name : names) dir.Write(name, "x");
+  std::vector<TListedFile> files;
+  ASSERT_TRUE(ListFolderFiles(dir.Path(), &files));
+  std::vector<TSearchRec> entries;
+  ASSERT_TRUE(ListFolder(dir / "*", 0, &entries));
+  std::vector<std::string> expected;
+  for (const TSearchRec& e : entries) expected.push_back(e.Name);
+  std::stable_sort(
+      expected.begin(), expected.end(),
+      [](const std::string& a, const std::string& b) { return AnsiCompareText(a, b) < 0; });
+  std::vector<std::string> listed;
+  for (const TListedFile& f : files) listed.push_back(f.Name);
+  EXPECT_EQ(listed, expected);
+  EXPECT_EQ(listed.size(), std::size(names));
+}
+
+TEST(ContentHash, TheCutBetweenPiecesDoesNotChangeTheHashButTheBytesDo) {
+  std::string bytes;
+  for (int i = 0; i < 1000; ++i) bytes += static_cast<char>(i * 7 + (i >> 3));
+  auto hashOf = [](const std::string& s, std::size_t piece) {
+    TMurmurHasher128 hasher;
+    for (std::size_t at = 0; at < s.size(); at += piece)
+      hasher.Add(s.data() + at, std::min(piece, s.size() - at));
+    return hasher.Result();
+  };
+  const THash128 whole = hashOf(bytes, bytes.size());
+  for (std::size_t piece : {1, 3, 15, 16, 17, 64, 999})
+    EXPECT_EQ(hashOf(bytes, piece), whole) << piece;
+  std::set<std::pair<std::uint64_t, std::uint64_t>> distinct;
+  for (std::size_t size : {0, 1, 15, 16, 17, 1000}) {
+    for (int flip = -1; flip < 1; ++flip) {
+      std::string s = bytes.substr(0, size);
+      if (flip == 0 && size > 0) s.back() ^= 1;
+      THash128 h = hashOf(s, 16);
+      distinct.insert({h.Low, h.High});
+    }
+  }
+  EXPECT_EQ(distinct.size(), 11u);  // the empty content has no last byte to change
+}
