@@ -2,6 +2,11 @@
 // extended-length form ("\\?\C:\..."), so that files deeper than the classic limit of 260
 // characters can be listed, read and deleted; the paths the program shows keep their usual form.
 #include <windows.h>
+#include <winternl.h>
+
+#include <map>
+#include <mutex>
+#include <vector>
 
 #include "FileSys.h"
 #include "WinText.h"
@@ -84,6 +89,100 @@ void* CreateForWriting(const std::string& path, DWORD disposition) {
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   return h == INVALID_HANDLE_VALUE ? nullptr : h;
 }
+
+// The system's whole answer about a file: its volume's serial number and its index there.
+// Under Wine the serial alone costs some 200 us a file (a round trip to the mount manager).
+bool FullIdentityOf(HANDLE file, TFileHandle::Identity* identity) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(file, &info)) return false;
+  identity->Volume = info.dwVolumeSerialNumber;
+  identity->Index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  return true;
+}
+
+using TQueryInformationFile = NTSTATUS(NTAPI*)(HANDLE, PIO_STATUS_BLOCK, PVOID, ULONG,
+                                               FILE_INFORMATION_CLASS);
+using TQueryObject = NTSTATUS(NTAPI*)(HANDLE, OBJECT_INFORMATION_CLASS, PVOID, ULONG, PULONG);
+
+// The two native calls of the quick identity, or null where the system lacks them.
+template <typename TCall>
+TCall NativeCall(const char* name) {
+  HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll ? reinterpret_cast<TCall>(reinterpret_cast<void*>(GetProcAddress(ntdll, name)))
+               : nullptr;
+}
+
+// The file's index on its volume: the same number GetFileInformationByHandle reports, without
+// the volume's serial.
+bool FileIndexOf(HANDLE file, std::uint64_t* index) {
+  static const auto query = NativeCall<TQueryInformationFile>("NtQueryInformationFile");
+  constexpr auto kFileInternalInformation = static_cast<FILE_INFORMATION_CLASS>(6);
+  if (!query) return false;
+  IO_STATUS_BLOCK status;
+  LARGE_INTEGER number;
+  if (!NT_SUCCESS(query(file, &status, &number, sizeof number, kFileInternalInformation)))
+    return false;
+  *index = static_cast<std::uint64_t>(number.QuadPart);
+  return true;
+}
+
+// The folder of the open file as the system names the handle, empty when it cannot tell. The
+// name is the one the system resolved when it opened the file, after every junction, mount
+// point and link: on Windows it begins with the volume's own device
+// ("\Device\HarddiskVolume3\photos"), under Wine with the drive whose mapping gives the
+// serial ("\??\Z:\photos"). One name never spans two volumes. Two spellings of one folder
+// may give two names: each is then asked for its serial, and both get the system's answer.
+std::wstring SystemFolderOf(HANDLE file) {
+  static const auto query = NativeCall<TQueryObject>("NtQueryObject");
+  constexpr auto kObjectNameInformation = static_cast<OBJECT_INFORMATION_CLASS>(1);
+  if (!query) return {};
+  // The longest name a UNICODE_STRING holds fits, so no name is ever cut.
+  thread_local std::vector<unsigned char> buffer(sizeof(UNICODE_STRING) + 65536);
+  ULONG length = 0;
+  if (!NT_SUCCESS(query(file, kObjectNameInformation, buffer.data(),
+                        static_cast<ULONG>(buffer.size()), &length)))
+    return {};
+  const auto* name = reinterpret_cast<const UNICODE_STRING*>(buffer.data());
+  if (!name->Buffer) return {};
+  std::wstring path(name->Buffer, name->Length / sizeof(wchar_t));
+  const std::size_t last = path.rfind(L'\\');
+  return last == std::wstring::npos || last == 0 ? std::wstring() : path.substr(0, last);
+}
+
+// The volume serial numbers of the folders met, so that the costly query runs once a folder,
+// not once a file. The key is the folder's system name (see SystemFolderOf): the files of one
+// folder lie on one volume, so a file can be given its folder's serial without ever making
+// two files on two volumes look like one, or one file look like two. A drive letter would not
+// do: a folder under C:\ may be a mount point of another volume. An entry is trusted for a
+// short while only, so that a volume removed and another given its device name meanwhile
+// (a memory stick swapped, say) is asked again instead of inheriting the old serial.
+class TVolumeSerials {
+ public:
+  bool Find(const std::wstring& folder, std::uint32_t* serial) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = serials_.find(folder);
+    if (it == serials_.end() || GetTickCount64() - it->second.asked > kTrustedMs) return false;
+    *serial = it->second.serial;
+    return true;
+  }
+  void Remember(const std::wstring& folder, std::uint32_t serial) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (serials_.size() >= kMaxFolders) serials_.clear();
+    serials_[folder] = {serial, GetTickCount64()};
+  }
+
+ private:
+  static constexpr ULONGLONG kTrustedMs = 2000;
+  static constexpr std::size_t kMaxFolders = 4096;
+  struct Entry {
+    std::uint32_t serial;
+    ULONGLONG asked;
+  };
+  std::mutex mutex_;
+  std::map<std::wstring, Entry> serials_;
+};
+
+TVolumeSerials theVolumeSerials;
 }  // namespace
 
 std::string ExtendedLengthPath(const std::string& path) { return WideToUtf8(SystemPath(path)); }
@@ -128,10 +227,19 @@ std::int64_t TFileHandle::Size() const {
 }
 
 bool TFileHandle::GetIdentity(Identity* identity) const {
-  BY_HANDLE_FILE_INFORMATION info;
-  if (!GetFileInformationByHandle(Native(handle_), &info)) return false;
-  identity->Volume = info.dwVolumeSerialNumber;
-  identity->Index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  const std::wstring folder = SystemFolderOf(Native(handle_));
+  std::uint64_t index = 0;
+  if (folder.empty() || !FileIndexOf(Native(handle_), &index))
+    return FullIdentityOf(Native(handle_), identity);
+  std::uint32_t serial = 0;
+  if (!theVolumeSerials.Find(folder, &serial)) {
+    Identity full;
+    if (!FullIdentityOf(Native(handle_), &full)) return false;
+    serial = full.Volume;
+    theVolumeSerials.Remember(folder, serial);
+  }
+  identity->Volume = serial;
+  identity->Index = index;
   return true;
 }
 

@@ -89,3 +89,68 @@ TEST(FileSys, ANameWithATrailingDotIsNotTakenForTheNameWithout) {
   EXPECT_TRUE(DeleteFileAt(dotted));
   EXPECT_EQ(ReadWholeFile(dir / "plain"), "plain");
 }
+
+namespace {
+// The identity through a shared handle, so that two names of one file can be open at once.
+TFileHandle::Identity IdentityOf(const std::string& path) {
+  TFileHandle file = TFileHandle::OpenRead(path);
+  TFileHandle::Identity identity;
+  EXPECT_TRUE(file.IsOpen() && file.GetIdentity(&identity)) << path;
+  return identity;
+}
+}  // namespace
+
+TEST(FileIdentity, IsOneForTheNamesOfOneFileAndTwoForTwoFiles) {
+  TempFolder dir;
+  const std::string file = dir.Write("one\\file", "same bytes");
+  dir.Write("one\\copy", "same bytes");
+  dir.Write("two\\copy", "same bytes");
+  const std::string linkHere = dir / "one\\link", linkThere = dir / "two\\link";
+  const bool linked = CreateHardLinkA(linkHere.c_str(), file.c_str(), nullptr) &&
+                      CreateHardLinkA(linkThere.c_str(), file.c_str(), nullptr);
+  struct Case {
+    std::string path, other;
+    bool same;
+  } cases[] = {
+      {file, file, true},  // a folder listed twice
+      {file, AnsiUpperCase(file), true},
+      {file, dir.Path() + "\\one\\.\\file", true},
+      {file, dir.Path() + "\\two\\..\\one\\file", true},
+      {file, dir / "one\\copy", false},
+      {file, dir / "two\\copy", false},
+      {dir / "one\\copy", dir / "two\\copy", false},
+  };
+  // Asked twice over, the second time from what the first one learned.
+  for (int round = 0; round < 2; ++round)
+    for (const Case& c : cases)
+      EXPECT_EQ(IdentityOf(c.path) == IdentityOf(c.other), c.same) << c.path << " / " << c.other;
+  if (!linked) GTEST_SKIP() << "hard links are not available here";
+  EXPECT_EQ(IdentityOf(file), IdentityOf(linkHere));
+  EXPECT_EQ(IdentityOf(linkThere), IdentityOf(file));
+  EXPECT_EQ(IdentityOf(linkHere), IdentityOf(linkThere));
+}
+
+TEST(FileIdentity, IsTheSystemsOwnAnswerOnEveryVolumeAndInEveryFolder) {
+  // The program itself and a temporary file usually lie on two volumes (under Wine on the
+  // drives Z: and C:), whose serials differ; the identities are asked in turns, so that a
+  // serial kept for one folder cannot pass for another folder's.
+  TempFolder dir;
+  const std::vector<std::string> paths = {dir.Write("a\\file", "a"), ApplicationFileName(),
+                                          dir.Write("b\\file", "b"), dir.Write("a\\other", "c")};
+  for (int round = 0; round < 2; ++round) {
+    for (const std::string& path : paths) {
+      TFileHandle file = TFileHandle::OpenRead(path);
+      TFileHandle::Identity identity;
+      ASSERT_TRUE(file.IsOpen() && file.GetIdentity(&identity)) << path;
+      HANDLE system = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+      ASSERT_NE(system, INVALID_HANDLE_VALUE) << path;
+      BY_HANDLE_FILE_INFORMATION info;
+      ASSERT_TRUE(GetFileInformationByHandle(system, &info));
+      CloseHandle(system);
+      EXPECT_EQ(identity.Volume, info.dwVolumeSerialNumber) << path;
+      EXPECT_EQ(identity.Index, (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow)
+          << path;
+    }
+  }
+}
