@@ -253,8 +253,15 @@ void TMainForm::ScanFolders() {
 void TMainForm::ScanFolder(const std::string& line) {
   std::string folder;
   std::vector<TListedFile> files;
-  if (!EnterFolder(line, &folder) || !ListFolderFiles(folder, &files))
+  // A folder of many thousand files takes a while to list: a stop or an exit is seen meanwhile,
+  // and a listing cut short adds nothing.
+  auto keepGoing = [this] {
+    ProcessEventsOnBudget();
+    return !ReadingShouldEnd();
+  };
+  if (!EnterFolder(line, &folder) || !ListFolderFiles(folder, &files, keepGoing))
     throw Exception(LoadResFmt(&SFolderNotFound, {line}));
+  if (ReadingShouldEnd()) return;
   stInfo->SetCaption(LoadResFmt(&SBrowsingFolder, {folder}));
   // The sizes come from the listing: a file is opened only when another file has its size.
   for (const TListedFile& file : files)

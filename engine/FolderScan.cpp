@@ -33,11 +33,20 @@ bool EnterFolder(const std::string& line, std::string* folder) {
   return true;
 }
 
-bool ListFolderFiles(const std::string& folder, std::vector<TListedFile>* files) {
+bool ListFolderFiles(const std::string& folder, std::vector<TListedFile>* files,
+                     const TKeepGoing& keepGoing) {
   std::vector<TSearchRec> entries;
   std::string pattern = folder;
   if (pattern.back() != kPathSeparator) pattern += kPathSeparator;
-  if (!ListFolder(pattern + "*", 0, &entries)) return false;
+  files->clear();
+  bool toldToEnd = false;
+  auto goOn = [&] {
+    toldToEnd = toldToEnd || !keepGoing();
+    return !toldToEnd;
+  };
+  if (!ListFolder(pattern + "*", 0, &entries, keepGoing ? TKeepGoing(goOn) : TKeepGoing()))
+    return false;
+  if (toldToEnd) return true;
   // The order of the platform's sorted list, which keeps names that compare equal in the
   // order the system delivered them; by keys made once per name, not at every comparison.
   struct Keyed {
@@ -46,11 +55,13 @@ bool ListFolderFiles(const std::string& folder, std::vector<TListedFile>* files)
   };
   std::vector<Keyed> keyed;
   keyed.reserve(entries.size());
-  for (std::size_t i = 0; i < entries.size(); ++i)
+  // The keys of a huge folder take as long as its listing: the checks go on meanwhile.
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (keepGoing && (i + 1) % kListingCheckEvery == 0 && !goOn()) return true;
     keyed.push_back({AnsiSortKeyText(entries[i].Name), i});
+  }
   std::stable_sort(keyed.begin(), keyed.end(),
                    [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
-  files->clear();
   files->reserve(entries.size());
   for (const Keyed& k : keyed)
     files->push_back({std::move(entries[k.at].Name), entries[k.at].Size});

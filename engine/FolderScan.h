@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "FileSys.h"
+
 // One file of a comparison.
 struct TFileRec {
   std::string FileName;    // the path as the scan composed it; the result list shows it
@@ -28,8 +30,10 @@ bool EnterFolder(const std::string& line, std::string* folder);
 
 // The files of a folder that a comparison reads: no folders, nothing hidden, system or a
 // volume label, in ascending order of name without regard to case. False when the folder
-// cannot be listed.
-bool ListFolderFiles(const std::string& folder, std::vector<TListedFile>* files);
+// cannot be listed. keepGoing, when given, is called now and then (see ListFolder); when it
+// returns false the listing ends early and *files holds part of the folder, or nothing.
+bool ListFolderFiles(const std::string& folder, std::vector<TListedFile>* files,
+                     const TKeepGoing& keepGoing = {});
 
 // The path of a listed file: a drive's root keeps its backslash, so its paths carry two.
 std::string PathInFolder(const std::string& folder, const std::string& name);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -72,7 +73,13 @@ enum : std::uint32_t {
 // Lists the entries matching pattern (a path with "*" and "?" in its last part) whose
 // attributes fit mask: an entry with hidden, system, volume-label or directory attributes is
 // delivered only when the mask holds that attribute. False when the folder cannot be searched.
-bool ListFolder(const std::string& pattern, std::uint32_t mask, std::vector<TSearchRec>* entries);
+// A folder of many thousand files takes a while: keepGoing, when given, is called every
+// kListingCheckEvery entries, and when it returns false the listing ends there, returning
+// true with the entries listed so far.
+using TKeepGoing = std::function<bool()>;
+constexpr std::size_t kListingCheckEvery = 64;
+bool ListFolder(const std::string& pattern, std::uint32_t mask, std::vector<TSearchRec>* entries,
+                const TKeepGoing& keepGoing = {});
 
 bool FileExists(const std::string& path);       // a folder does not count
 bool DirectoryExists(const std::string& path);

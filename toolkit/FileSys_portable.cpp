@@ -122,13 +122,15 @@ bool ReplaceFileWith(const std::string& from, const std::string& to) {
   return rename(from.c_str(), to.c_str()) == 0;
 }
 
-bool ListFolder(const std::string& pattern, std::uint32_t mask, std::vector<TSearchRec>* entries) {
+bool ListFolder(const std::string& pattern, std::uint32_t mask, std::vector<TSearchRec>* entries,
+                const TKeepGoing& keepGoing) {
   entries->clear();
   // Only the pattern "*" is needed natively: the folder is everything before it.
   const std::string folder = pattern.substr(0, pattern.find_last_of('/') + 1);
   DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
   if (!dir) return false;
-  while (dirent* entry = readdir(dir)) {
+  for (std::size_t seen = 1; dirent* entry = readdir(dir); ++seen) {
+    if (keepGoing && seen % kListingCheckEvery == 0 && !keepGoing()) break;
     const std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
     struct stat info;

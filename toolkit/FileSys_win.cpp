@@ -248,7 +248,8 @@ void TFileHandle::Close() {
   handle_ = nullptr;
 }
 
-bool ListFolder(const std::string& pattern, std::uint32_t mask, std::vector<TSearchRec>* entries) {
+bool ListFolder(const std::string& pattern, std::uint32_t mask, std::vector<TSearchRec>* entries,
+                const TKeepGoing& keepGoing) {
   entries->clear();
   WIN32_FIND_DATAW data;
   HANDLE search = FindFirstFileW(SystemPath(pattern).c_str(), &data);
@@ -258,7 +259,9 @@ bool ListFolder(const std::string& pattern, std::uint32_t mask, std::vector<TSea
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES;
   }
   const std::uint32_t excludable = faHidden | faSysFile | faVolumeID | faDirectory;
+  std::size_t seen = 0;
   do {
+    if (keepGoing && ++seen % kListingCheckEvery == 0 && !keepGoing()) break;
     std::uint32_t attr = data.dwFileAttributes;
     if ((attr & excludable & ~mask) != 0) continue;
     TSearchRec rec;

@@ -309,6 +309,30 @@ TEST_F(MainFormTest, PressingCompareDuringTheReadingStopsItAndListsWhatWasRead) 
   EXPECT_FALSE(CompareRunning);
 }
 
+TEST_F(MainFormTest, AStopOrExitIsSeenWhileOneHugeFolderIsListed) {
+  TempFolder dir;
+  WriteManyFiles(dir, 6000, Twins::InPairs);
+  struct Case {
+    const char* name;
+    TButton* button;
+    int modalResult;
+  } cases[] = {{"stop", form->btnCompare, 0}, {"exit", form->btnExit, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    form->SetModalResult(0);
+    // The first events of the comparison come while its only folder is still being listed:
+    // not one file has been added yet.
+    ReadingWatch watch(form, 0, [&] { ClickButton(c.button); });
+    Compare({dir.Path()});
+    ASSERT_TRUE(watch.Acted());
+    EXPECT_EQ(watch.ReadAtAction(), 0u);
+    EXPECT_EQ(form->ModalResult(), c.modalResult);
+    EXPECT_TRUE(ListIsEmpty(Rows())) << Rows().size() << " rows";
+    EXPECT_EQ(form->btnCompare->Caption(), "Запустить сравнение");
+    EXPECT_FALSE(CompareRunning);
+  }
+}
+
 TEST_F(MainFormTest, TheExitButtonEndsTheReadingAndNothingMoreIsRead) {
   TempFolder dir;
   WriteManyFiles(dir, 1500, Twins::InPairs);

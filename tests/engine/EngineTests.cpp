@@ -330,6 +330,30 @@ TEST(Engine, AListingIsInTheOrderOfTheCaseInsensitiveComparisonOfNames) {
   EXPECT_EQ(listed.size(), std::size(names));
 }
 
+TEST(FolderListing, AsksWhetherToGoOnAndEndsEarlyWhenTold) {
+  TempFolder dir;
+  const int count = 1000;
+  for (int i = 0; i < count; ++i) dir.Write("f" + std::to_string(i), "");
+  struct Case {
+    int answersYes;  // the calls answered with true before the first false
+    bool complete;
+  } cases[] = {{count, true}, {0, false}, {5, false}, {15, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answersYes);
+    int calls = 0;
+    std::vector<TListedFile> files = {{"left over", 1}};
+    ASSERT_TRUE(ListFolderFiles(dir.Path(), &files, [&] { return ++calls <= c.answersYes; }));
+    if (c.complete) {
+      EXPECT_EQ(files.size(), static_cast<std::size_t>(count));
+      // Asked every few dozen names, both in the listing and in the sorting.
+      EXPECT_GE(calls, 2 * (count / static_cast<int>(kListingCheckEvery)));
+    } else {
+      EXPECT_LT(files.size(), static_cast<std::size_t>(count));
+      EXPECT_EQ(calls, c.answersYes + 1);
+    }
+  }
+}
+
 TEST(ContentHash, TheCutBetweenPiecesDoesNotChangeTheHashButTheBytesDo) {
   std::string bytes;
   for (int i = 0; i < 1000; ++i) bytes += static_cast<char>(i * 7 + (i >> 3));
