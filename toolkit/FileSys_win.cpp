@@ -129,9 +129,10 @@ bool FileIndexOf(HANDLE file, std::uint64_t* index) {
 // The folder of the open file as the system names the handle, empty when it cannot tell. The
 // name is the one the system resolved when it opened the file, after every junction, mount
 // point and link: on Windows it begins with the volume's own device
-// ("\Device\HarddiskVolume3\photos"), under Wine with the drive whose mapping gives the
-// serial ("\??\Z:\photos"). One name never spans two volumes. Two spellings of one folder
-// may give two names: each is then asked for its serial, and both get the system's answer.
+// ("\Device\HarddiskVolume3\photos"), under Wine with its drive ("\??\Z:\photos"), below
+// which Wine tells volumes apart by the Unix file system of the folder. One name never spans
+// two volumes. Two spellings of one folder may give two names: each is then asked for its
+// serial, and both get the system's answer.
 std::wstring SystemFolderOf(HANDLE file) {
   static const auto query = NativeCall<TQueryObject>("NtQueryObject");
   constexpr auto kObjectNameInformation = static_cast<OBJECT_INFORMATION_CLASS>(1);
