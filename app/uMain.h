@@ -25,10 +25,13 @@
 class TEventPacer {
  public:
   static constexpr std::chrono::milliseconds kInterval{15};
-  void Restart() { due_ = std::chrono::steady_clock::now() + kInterval; }
+  void Restart() { due_ = std::chrono::steady_clock::now() + interval_; }
   bool Due() const { return std::chrono::steady_clock::now() >= due_; }
+  // Tests set 0, so that events are processed at every look, however fast the disk is.
+  void SetInterval(std::chrono::milliseconds interval) { interval_ = interval; }
 
  private:
+  std::chrono::milliseconds interval_ = kInterval;
   std::chrono::steady_clock::time_point due_;
 };
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -309,30 +310,6 @@ TEST_F(MainFormTest, PressingCompareDuringTheReadingStopsItAndListsWhatWasRead) 
   EXPECT_FALSE(CompareRunning);
 }
 
-TEST_F(MainFormTest, AStopOrExitIsSeenWhileOneHugeFolderIsListed) {
-  TempFolder dir;
-  WriteManyFiles(dir, 6000, Twins::InPairs);
-  struct Case {
-    const char* name;
-    TButton* button;
-    int modalResult;
-  } cases[] = {{"stop", form->btnCompare, 0}, {"exit", form->btnExit, 1}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    form->SetModalResult(0);
-    // The first events of the comparison come while its only folder is still being listed:
-    // not one file has been added yet.
-    ReadingWatch watch(form, 0, [&] { ClickButton(c.button); });
-    Compare({dir.Path()});
-    ASSERT_TRUE(watch.Acted());
-    EXPECT_EQ(watch.ReadAtAction(), 0u);
-    EXPECT_EQ(form->ModalResult(), c.modalResult);
-    EXPECT_TRUE(ListIsEmpty(Rows())) << Rows().size() << " rows";
-    EXPECT_EQ(form->btnCompare->Caption(), "Запустить сравнение");
-    EXPECT_FALSE(CompareRunning);
-  }
-}
-
 TEST_F(MainFormTest, TheExitButtonEndsTheReadingAndNothingMoreIsRead) {
   TempFolder dir;
   WriteManyFiles(dir, 1500, Twins::InPairs);
@@ -403,6 +380,33 @@ TEST_F(MainFormTest, TheStatusTextNamesEachFolderWhileItIsRead) {
   Compare(lines);
   EXPECT_EQ(log.Shown(), expected);
   EXPECT_FALSE(form->stInfo->Visible());
+}
+
+TEST_F(MainFormTest, AStopOrExitIsSeenWhileOneHugeFolderIsListed) {
+  TempFolder dir;
+  WriteManyFiles(dir, 6000, Twins::InPairs);
+  // The click waits in the queue from the start, and events are processed at every look of
+  // the listing: the first look must see it, however fast the folder is listed.
+  form->EventPacer.SetInterval(std::chrono::milliseconds(0));
+  struct Case {
+    const char* name;
+    TButton* button;
+    int modalResult;
+  } cases[] = {{"stop", form->btnCompare, 0}, {"exit", form->btnExit, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    form->SetModalResult(0);
+    StatusTextLog log(form->stInfo);
+    PostMessageA(static_cast<HWND>(c.button->Handle()), BM_CLICK, 0, 0);
+    Compare({dir.Path()});
+    // The folder's status text is set once its listing is whole: it never showed.
+    for (const std::string& shown : log.Shown())
+      EXPECT_EQ(shown.find("Просмотр папки"), std::string::npos) << shown;
+    EXPECT_EQ(form->ModalResult(), c.modalResult);
+    EXPECT_TRUE(ListIsEmpty(Rows())) << Rows().size() << " rows";
+    EXPECT_EQ(form->btnCompare->Caption(), "Запустить сравнение");
+    EXPECT_FALSE(CompareRunning);
+  }
 }
 
 TEST_F(MainFormTest, ClosingTheWindowInAnyWayEndsTheReadingAtOnce) {
