@@ -181,14 +181,14 @@ bool TContentConfirmer::SplitSideBySide(const std::vector<TFileRec>& records,
         }
         // Two names of one file hold the same bytes, so they end in one part; the identity
         // is asked only there, of files that are still open, and the first name stays.
-        IdentitySet identities;
+        IdentitySet seen;
         TRecordClass done;
         TIdentities ids;
         for (int i : part) {
           TFileHandle::Identity id;
           if (part.size() == 1) {
             done.push_back(open[i].record);
-          } else if (open[i].file.GetIdentity(&id) && identities.Add(id)) {
+          } else if (open[i].file.GetIdentity(&id) && seen.Add(id)) {
             done.push_back(open[i].record);
             ids.push_back(id);
           }

@@ -233,14 +233,14 @@ bool TFileHandle::GetIdentity(Identity* identity) const {
   if (folder.empty() || !FileIndexOf(Native(handle_), &index))
     return FullIdentityOf(Native(handle_), identity);
   std::uint32_t serial = 0;
-  if (!theVolumeSerials.Find(folder, &serial)) {
-    Identity full;
-    if (!FullIdentityOf(Native(handle_), &full)) return false;
-    serial = full.Volume;
-    theVolumeSerials.Remember(folder, serial);
+  if (theVolumeSerials.Find(folder, &serial)) {
+    identity->Volume = serial;
+    identity->Index = index;
+    return true;
   }
-  identity->Volume = serial;
-  identity->Index = index;
+  // The folder's first file: the whole answer, whose serial then serves its other files.
+  if (!FullIdentityOf(Native(handle_), identity)) return false;
+  theVolumeSerials.Remember(folder, identity->Volume);
   return true;
 }
 
