@@ -2,7 +2,8 @@
 #include "uMain.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <climits>
+#include <unordered_map>
 
 #include "Dialogs.h"
 #include "FileSys.h"
@@ -180,7 +181,8 @@ bool TMainForm::FolderListIsEmpty() const {
 }
 
 void TMainForm::ResetResultList() {
-  ListedClasses.clear();
+  sgFiles->SetCellSource(nullptr);
+  PairRows = TPairRows();
   sgFiles->SetRowCount(1);
   sgFiles->SetCells(0, 0, "");
   sgFiles->SetCells(1, 0, "");
@@ -309,21 +311,15 @@ void TMainForm::ListConfirmedPairs() {
   confirmer.ConfirmAll(records, &classes);
   // The program is closing: the rows would only hold it up.
   if (Closing()) return;
+  PairRows = TPairRows(records, classes);
+  ShowPairRows();
+}
 
-  for (const TRecordClass& cls : classes) {
-    std::vector<std::string> paths;
-    for (int record : cls) paths.push_back(records[record].FileName);
-    ListedClasses.push_back(std::move(paths));
-  }
-  std::vector<std::pair<int, int>> pairs;
-  ForEachPair(static_cast<int>(records.size()), classes,
-              [&](int i, int j) { pairs.emplace_back(i, j); });
-  if (pairs.empty()) return;
-  sgFiles->SetRowCount(static_cast<int>(pairs.size()));
-  for (int row = 0; row < static_cast<int>(pairs.size()); ++row) {
-    sgFiles->SetCells(0, row, records[pairs[row].first].FileName);
-    sgFiles->SetCells(1, row, records[pairs[row].second].FileName);
-  }
+void TMainForm::ShowPairRows() {
+  if (PairRows.Count() == 0) return;
+  // Rows beyond the list's reach stay unlisted: their files are in the classes all the same.
+  sgFiles->SetRowCount(static_cast<int>(std::min<std::int64_t>(PairRows.Count(), INT_MAX)));
+  sgFiles->SetCellSource([this](int col, int row) { return PairRows.Text(col, row); });
 }
 
 void TMainForm::sgFilesKeyDown(TObject* Sender, std::uint16_t& Key, TShiftState Shift) {
@@ -362,32 +358,43 @@ bool TMainForm::IsLastCopy(const std::string& path) const {
   // A name that is no file holds nothing to lose; its deletion fails as it always did.
   if (!FileExists(path)) return false;
   // A path that no class holds (a cell the user typed) has no copy that the program knows of.
-  for (const std::vector<std::string>& cls : ListedClasses) {
-    if (std::find(cls.begin(), cls.end(), path) == cls.end()) continue;
-    for (const std::string& other : ListedMembersOf(cls))
-      if (other != path && IsSeparateCopy(path, other)) return false;
+  std::vector<bool> shown;
+  for (const std::vector<int>& cls : PairRows.Classes()) {
+    auto holdsPath = [&](int member) { return PairRows.Path(member) == path; };
+    if (std::none_of(cls.begin(), cls.end(), holdsPath)) continue;
+    if (shown.empty()) shown = ShownMembers();
+    for (int other : cls)
+      if (shown[other] && !holdsPath(other) && IsSeparateCopy(path, PairRows.Path(other)))
+        return false;
   }
   return true;
 }
 
-std::vector<std::string> TMainForm::ListedMembersOf(const std::vector<std::string>& cls) const {
-  // One pass over the cells, whatever the size of the class: a class of a thousand empty
-  // files fills half a million rows.
-  std::unordered_set<std::string> members(cls.begin(), cls.end()), listed;
-  for (int col = 0; col < 2; ++col)
-    for (int row = 0; row < sgFiles->RowCount(); ++row) {
-      const std::string& cell = sgFiles->Cells(col, row);
-      if (members.count(cell)) listed.insert(cell);
+std::vector<bool> TMainForm::ShownMembers() const {
+  // A member shows in the cells of its pairs unless it was deleted, or the user replaced the
+  // text of every one of them; and in any cell where the user typed its path. Only the cells
+  // set by hand are looked at, whatever the number of rows.
+  const int members = PairRows.MemberCount();
+  std::vector<int> replaced(members, 0);
+  std::unordered_map<std::string, int> typed;
+  for (TGridCoord cell : sgFiles->OwnCells()) {
+    if (cell.Y < PairRows.Count()) {
+      auto [left, right] = PairRows.MembersAt(cell.Y);
+      ++replaced[cell.X == 0 ? left : right];
     }
-  std::vector<std::string> inClassOrder;
-  for (const std::string& member : cls)
-    if (listed.count(member)) inClassOrder.push_back(member);
-  return inClassOrder;
+    ++typed[sgFiles->Cells(cell.X, cell.Y)];
+  }
+  std::vector<bool> shown(members);
+  for (int m = 0; m < members; ++m)
+    shown[m] = (!PairRows.Removed(m) && replaced[m] < PairRows.CellsOf(m)) ||
+               typed.count(PairRows.Path(m));
+  return shown;
 }
 
 void TMainForm::BlankCellsEqualTo(const std::string& path) {
   // Letter case counts: another spelling may name another file on a case-sensitive disk.
-  for (int col = 0; col < 2; ++col)
-    for (int row = 0; row < sgFiles->RowCount(); ++row)
-      if (sgFiles->Cells(col, row) == path) sgFiles->SetCells(col, row, "");
+  PairRows.Remove(path);
+  for (TGridCoord cell : sgFiles->OwnCells())
+    if (sgFiles->Cells(cell.X, cell.Y) == path) sgFiles->SetCells(cell.X, cell.Y, "");
+  sgFiles->Invalidate();
 }

@@ -16,6 +16,7 @@
 #include "Grids.h"
 #include "ImgList.h"
 #include "Menus.h"
+#include "PairRows.h"
 #include "StdCtrls.h"
 #include "deVadirazaUn.h"
 
@@ -94,9 +95,9 @@ class TMainForm : public TForm {
   // The files of the running comparison, in the order of the folder list and the listings.
   std::unique_ptr<std::vector<TFileRec>> FileList;
   TEventPacer EventPacer;
-  // The classes of identical files that the last comparison listed, by the paths the result
-  // list shows: a deletion looks among them for another copy of the file it removes.
-  std::vector<std::vector<std::string>> ListedClasses;
+  // The pairs that the last comparison listed: the result list shows its rows from them,
+  // and a deletion looks in their classes for another copy of the file it removes.
+  TPairRows PairRows;
   // The remembered language: read when the window shows, replaced by a pick from the
   // language menu, written when the window closes.
   std::string SavedLang;
@@ -144,14 +145,15 @@ class TMainForm : public TForm {
   bool ReadingShouldEnd() const;
   void ProcessEventsOnBudget();
   void ListConfirmedPairs();
-  void AddResultRow(const std::string& left, const std::string& right);
+  void ShowPairRows();
   void FinishComparison();
   // Sets again the texts that the program composed from messages, in the current language.
   void ShowComposedTexts();
   void BlankCellsEqualTo(const std::string& path);
   bool UserAgreesToDelete(const std::string& path);
   bool UserAgreesToDeleteLastCopy(const std::string& path);
-  std::vector<std::string> ListedMembersOf(const std::vector<std::string>& cls) const;
+  // Which members of the pairs some cell of the result list still shows.
+  std::vector<bool> ShownMembers() const;
 };
 
 extern TMainForm* MainForm;

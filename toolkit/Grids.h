@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Controls.h"
@@ -27,6 +28,16 @@ extern const TEnumInfo GridOptionType;
 using TSelectCellEvent =
     std::function<void(TObject* Sender, int ACol, int ARow, bool& CanSelect)>;
 
+// Supplies the text of a cell that holds no text of its own. A grid of millions of rows then
+// keeps only the cells that were set or edited, and asks for the others as it shows them.
+using TCellTextSource = std::function<std::string(int col, int row)>;
+
+struct TGridCoord {
+  int X = 0;  // the column
+  int Y = 0;  // the row
+  bool operator==(const TGridCoord&) const = default;
+};
+
 class TInplaceEdit;
 
 class TStringGrid : public TCustomControl {
@@ -37,7 +48,7 @@ class TStringGrid : public TCustomControl {
 
   int ColCount() const { return colCount_; }
   void SetColCount(int value);
-  int RowCount() const { return static_cast<int>(rows_.size()); }
+  int RowCount() const { return rowCount_; }
   void SetRowCount(int value);
   int FixedCols() const { return fixedCols_; }
   void SetFixedCols(int value);
@@ -56,6 +67,13 @@ class TStringGrid : public TCustomControl {
   // Cells outside the grid read as empty; writing one is ignored.
   std::string Cells(int col, int row) const;
   void SetCells(int col, int row, const std::string& text);
+  // With a source, every cell that was never set shows the source's text; a cell set
+  // afterwards, by the program or the editor, keeps its own text, an empty one included.
+  // Without a source such cells are empty. Changing the source repaints the grid.
+  void SetCellSource(TCellTextSource source);
+  bool HasCellSource() const { return static_cast<bool>(source_); }
+  // The cells that hold a text of their own, in no particular order.
+  std::vector<TGridCoord> OwnCells() const;
   int ColWidths(int col) const;
   void SetColWidths(int col, int width);
 
@@ -164,7 +182,16 @@ class TStringGrid : public TCustomControl {
   int TextHeight();
   bool DrawsSelected(int col, int row) const;
 
-  std::vector<std::vector<std::string>> rows_;
+  static std::uint64_t CellKey(int col, int row) {
+    return (static_cast<std::uint64_t>(row) << 32) | static_cast<std::uint32_t>(col);
+  }
+  void DropOwnCellsFrom(int col, int row);
+
+  // Only the cells with a text of their own are kept: empty ones are not, unless they hide
+  // a source's text.
+  std::unordered_map<std::uint64_t, std::string> ownCells_;
+  TCellTextSource source_;
+  int rowCount_ = 5;
   std::vector<int> colWidths_;
   int colCount_ = 5;
   int fixedCols_ = 1;

@@ -175,7 +175,6 @@ TStringGrid::TStringGrid(TComponent* owner)
     : TCustomControl(owner),
       options_(GridOptionsOf(
           {goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect})) {
-  rows_.resize(5);
   colWidths_.assign(colCount_, defaultColWidth_);
   SetBounds(0, 0, 320, 120);
   SetColor(clWindow);
@@ -198,8 +197,7 @@ void TStringGrid::SetColCount(int value) {
   colCount_ = value;
   colWidths_.resize(value, defaultColWidth_);
   if (value < old) {
-    for (auto& cells : rows_)
-      if (static_cast<int>(cells.size()) > value) cells.resize(value);
+    DropOwnCellsFrom(value, rowCount_);
     col_ = ClampCol(col_);
   }
   InvalidateFromColumn(std::min(old, value));
@@ -213,7 +211,8 @@ void TStringGrid::SetRowCount(int value) {
   if (value == old) return;
   if (value <= fixedRows_) SetFixedRows(value - 1);
   if (editRow_ >= value) HideEditor(false);
-  rows_.resize(value);
+  if (value < old) DropOwnCellsFrom(colCount_, value);
+  rowCount_ = value;
   if (value < old) {
     InvalidateSelection();
     row_ = ClampRow(row_);
@@ -287,24 +286,45 @@ void TStringGrid::SetScrollBars(TScrollStyle value) {
 }
 
 std::string TStringGrid::Cells(int col, int row) const {
-  if (row < 0 || row >= RowCount() || col < 0) return {};
-  const auto& cells = rows_[row];
-  return col < static_cast<int>(cells.size()) ? cells[col] : std::string();
+  if (row < 0 || row >= rowCount_ || col < 0 || col >= colCount_) return {};
+  auto own = ownCells_.find(CellKey(col, row));
+  if (own != ownCells_.end()) return own->second;
+  return source_ ? source_(col, row) : std::string();
 }
 
 void TStringGrid::SetCells(int col, int row, const std::string& text) {
-  if (row < 0 || row >= RowCount() || col < 0 || col >= colCount_) return;
-  auto& cells = rows_[row];
-  if (col >= static_cast<int>(cells.size())) {
-    if (text.empty()) return;
-    cells.resize(colCount_);
-  }
-  if (cells[col] == text) return;
-  cells[col] = text;
+  if (row < 0 || row >= rowCount_ || col < 0 || col >= colCount_) return;
+  if (Cells(col, row) == text) return;
+  if (text.empty() && !source_)
+    ownCells_.erase(CellKey(col, row));
+  else
+    ownCells_[CellKey(col, row)] = text;
   if (!Editing(col, row))
     InvalidateCell(col, row);
   else if (editor_->Text() != text)
     editor_->SetText(text);
+}
+
+void TStringGrid::SetCellSource(TCellTextSource source) {
+  HideEditor(true);
+  source_ = std::move(source);
+  if (HandleAllocated()) Invalidate();
+}
+
+std::vector<TGridCoord> TStringGrid::OwnCells() const {
+  std::vector<TGridCoord> cells;
+  cells.reserve(ownCells_.size());
+  for (const auto& [key, text] : ownCells_)
+    cells.push_back({static_cast<int>(key & 0xFFFFFFFFu), static_cast<int>(key >> 32)});
+  return cells;
+}
+
+// Forgets the cells at or beyond the column or the row, when the grid shrinks to them.
+void TStringGrid::DropOwnCellsFrom(int col, int row) {
+  std::erase_if(ownCells_, [&](const auto& cell) {
+    return static_cast<int>(cell.first & 0xFFFFFFFFu) >= col ||
+           static_cast<int>(cell.first >> 32) >= row;
+  });
 }
 
 int TStringGrid::ColWidths(int col) const {

@@ -1,6 +1,7 @@
 // The comparison over real fixture folders: checksums, which files pair, the row order, the
 // count text, the folder error, stopping, and the files that are never read.
 #include <windows.h>
+#include <psapi.h>
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,9 @@
 #include <functional>
 
 #include "FileSys.h"
+#include "Screenshot.h"
 #include "MainFormFixture.h"
+#include "NextDialogAnswer.h"
 #include "TestFiles.h"
 #include "WinText.h"
 
@@ -544,4 +547,60 @@ TEST_F(MainFormTest, FolderLinesTypedByHandAreReadAsFoldersOrRejected) {
     EXPECT_EQ(Rows().size() == 1 && !Rows()[0].first.empty(), c.listsThePair);
   }
   SetCurrentDirectoryA(savedFolder.c_str());
+}
+
+// Two thousand copies of one file make two million rows. The list shows them from the one
+// class of files, so the memory stays that of two thousand paths (rows kept as texts took
+// some 480 MiB), and the list scrolls to its end and deletes there as anywhere.
+TEST_F(MainFormTest, TwoThousandCopiesListTwoMillionRowsThatScrollAndDelete) {
+  TempFolder dir;
+  constexpr int kCopies = 2000;
+  const std::string content(1024, 'c');
+  char name[32];
+  for (int i = 0; i < kCopies; ++i) {
+    std::snprintf(name, sizeof name, "f%05d.txt", i);
+    WriteWholeFile(dir / name, content);
+  }
+  auto committed = [] {
+    PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof counters;
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return static_cast<std::size_t>(counters.PagefileUsage);
+  };
+  const std::size_t before = committed();
+  Compare({dir.Path()});
+  EXPECT_LT(committed(), before + (64u << 20)) << "the rows hold memory of their own";
+
+  const int rows = kCopies * (kCopies - 1) / 2;
+  ASSERT_EQ(form->sgFiles->RowCount(), rows);
+  EXPECT_EQ(form->stCount->Caption(), "Всего пар найдено: " + std::to_string(rows) + ".");
+  form->sgFiles->SetFocus();
+  form->sgFiles->SetCol(1);
+  SendMessageW(static_cast<HWND>(form->sgFiles->Handle()), WM_VSCROLL, SB_PAGEDOWN, 0);
+  EXPECT_GT(form->sgFiles->TopRow(), 0);
+  BYTE keys[256];
+  GetKeyboardState(keys);
+  keys[VK_CONTROL] = 0x80;
+  SetKeyboardState(keys);
+  SendMessageW(static_cast<HWND>(form->sgFiles->Handle()), WM_KEYDOWN, VK_END, 1);
+  keys[VK_CONTROL] = 0;
+  SetKeyboardState(keys);
+  ASSERT_EQ(form->sgFiles->Row(), rows - 1);
+  EXPECT_EQ(form->sgFiles->Cells(0, rows - 1), dir / "f01998.txt");
+  EXPECT_EQ(form->sgFiles->Cells(1, rows - 1), dir / "f01999.txt");
+  Application->ProcessMessages();
+  SaveWindowScreenshot(form->Handle(), ArtifactFolder() + "\\two-million-rows.png");
+
+  // DEL at the last row: the file goes, and so does its path from all its 1,999 cells.
+  form->cbConfirmDelete->SetChecked(false);
+  {
+    NextDialogAnswer unexpected(IDNO);
+    SendMessageW(static_cast<HWND>(form->sgFiles->Handle()), WM_KEYDOWN, VK_DELETE, 1);
+    EXPECT_FALSE(unexpected.Seen().shown) << unexpected.Seen().text;
+  }
+  EXPECT_FALSE(FileExists(dir / "f01999.txt"));
+  EXPECT_EQ(form->sgFiles->Cells(1, rows - 1), "");
+  EXPECT_EQ(form->sgFiles->Cells(1, kCopies - 2), "");  // the pair of the first file and it
+  EXPECT_EQ(form->sgFiles->Cells(0, kCopies - 2), dir / "f00000.txt");
+  EXPECT_EQ(form->sgFiles->Cells(1, kCopies - 3), dir / "f01998.txt");
 }

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "SysUtils.h"
 #include "TestFiles.h"
+#include "PairRows.h"
 #include "Twins.h"
 
 namespace {
@@ -33,6 +35,47 @@ TEST(Pairing, RowsComeInTheOrderOfTestingEveryPair) {
           expected.emplace_back(i, j);
     EXPECT_EQ(PairsOf(300, CandidateGroups(records)), expected);
   }
+}
+
+// The rows made on demand from the classes are those that testing every pair lists, in its
+// order, whatever the order in which the classes were confirmed.
+TEST(PairRows, RowsHoldThePairsOfTestingEveryPairInItsOrder) {
+  std::mt19937 random(11);
+  for (int round = 0; round < 20; ++round) {
+    std::vector<TFileRec> records;
+    for (int i = 0; i < 200; ++i)
+      records.push_back({"f" + std::to_string(i), static_cast<std::uint32_t>(random() % 9)});
+    std::vector<TRecordClass> classes = CandidateGroups(records);
+    std::shuffle(classes.begin(), classes.end(), random);
+    const TPairRows rows(records, classes);
+    const std::vector<std::pair<int, int>> expected = PairsOf(200, classes);
+    ASSERT_EQ(rows.Count(), static_cast<std::int64_t>(expected.size()));
+    for (std::size_t r = 0; r < expected.size(); ++r) {
+      ASSERT_EQ(rows.Text(0, r), records[expected[r].first].FileName) << "row " << r;
+      ASSERT_EQ(rows.Text(1, r), records[expected[r].second].FileName) << "row " << r;
+    }
+  }
+  EXPECT_EQ(TPairRows().Count(), 0);
+}
+
+TEST(PairRows, ARemovedPathReadsEmptyInEveryCellAndOnlyThere) {
+  // Two classes; "b" is listed twice (one folder in the list twice) and "B" is another file.
+  const std::vector<TFileRec> records = {{"a"}, {"b"}, {"c"}, {"B"}, {"b"}, {"d"}};
+  const TRecordClass first = {0, 1, 2, 5}, second = {3, 4};
+  TPairRows rows(records, {second, first});
+  ASSERT_EQ(rows.Count(), 7);
+  for (int m = 0; m < rows.MemberCount(); ++m)
+    EXPECT_EQ(rows.CellsOf(m), rows.Path(m) == "B" || m == 4 ? 1 : 3) << rows.Path(m);
+  rows.Remove("b");
+  int blank = 0;
+  for (std::int64_t r = 0; r < rows.Count(); ++r)
+    for (int col : {0, 1}) {
+      auto [left, right] = rows.MembersAt(r);
+      const std::string& path = rows.Path(col == 0 ? left : right);
+      EXPECT_EQ(rows.Text(col, r), path == "b" ? "" : path);
+      blank += rows.Text(col, r).empty();
+    }
+  EXPECT_EQ(blank, 4);  // three cells of the first "b", one of the second
 }
 
 TEST(Pairing, GroupsHoldOnlyRecordsThatShareSizeAndChecksum) {

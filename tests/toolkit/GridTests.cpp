@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <psapi.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
@@ -55,6 +58,14 @@ std::string WindowText(void* window) {
 
 std::string SamplePath(int i) {
   return "C:\\Users\\Someone\\Pictures\\2019\\Holiday\\IMG_" + std::to_string(i) + ".jpg";
+}
+
+// The memory the process has committed, which rows held by the grid would raise.
+std::size_t CommittedBytes() {
+  PROCESS_MEMORY_COUNTERS counters = {};
+  counters.cb = sizeof counters;
+  GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+  return counters.PagefileUsage;
 }
 
 int CenterX(const TRect& r) { return (r.Left + r.Right) / 2; }
@@ -177,6 +188,53 @@ TEST_F(GridTest, FiveHundredThousandRowsAreAddedOneByOne) {
   EXPECT_EQ(grid_->Cells(1, kRows - 1), SamplePath(kRows - 1) + ".copy");
   // The scroll bar spans all rows, far beyond the 16 bits of a scroll message.
   EXPECT_EQ(VerticalScrollInfo().nMax, kRows - 1);
+}
+
+// Fifty million rows, as one class of ten thousand identical files gives: the source
+// supplies the texts, the grid keeps only what was set or edited.
+TEST_F(GridTest, ASourceShowsFiftyMillionRowsAndSetCellsStayApart) {
+  constexpr int kRows = 50000000;
+  const std::size_t before = CommittedBytes();
+  grid_->SetRowCount(kRows);
+  grid_->SetCellSource([](int col, int row) { return SamplePath(row) + (col ? ".copy" : ""); });
+  PressKey(grid_->Handle(), VK_END, 1u << ssCtrl);
+  Pump();
+  EXPECT_LT(CommittedBytes(), before + (16u << 20))
+      << "the rows hold memory of their own";
+
+  EXPECT_EQ(grid_->Row(), kRows - 1);
+  ExpectSelectionInView();
+  EXPECT_EQ(VerticalScrollInfo().nMax, kRows - 1);
+  EXPECT_EQ(grid_->Cells(1, kRows - 1), SamplePath(kRows - 1) + ".copy");
+  EXPECT_EQ(grid_->Cells(2, 0), "");  // beyond the columns the source is not asked
+
+  // A set cell, an emptied one and an edited one show their own texts over the source's.
+  EnableOptions({goEditing});
+  grid_->SetCells(0, 7, "set");
+  grid_->SetCells(1, 7, "");
+  grid_->SetCol(0);
+  PressKey(grid_->Handle(), VK_F2);
+  SendMessageW(Hwnd(grid_->EditorHandle()), EM_SETSEL, -1, -1);
+  TypeChar(grid_->EditorHandle(), '!');
+  PressKey(grid_->EditorHandle(), VK_RETURN);
+  const std::string edited = SamplePath(kRows - 1) + "!";
+  EXPECT_EQ(grid_->Cells(0, kRows - 1), edited);
+  EXPECT_EQ(grid_->Cells(0, 7), "set");
+  EXPECT_EQ(grid_->Cells(1, 7), "");
+  EXPECT_EQ(grid_->Cells(0, 8), SamplePath(8));
+  std::vector<TGridCoord> own = grid_->OwnCells();
+  std::sort(own.begin(), own.end(), [](TGridCoord a, TGridCoord b) {
+    return std::pair(a.Y, a.X) < std::pair(b.Y, b.X);
+  });
+  EXPECT_EQ(own, (std::vector<TGridCoord>{{0, 7}, {1, 7}, {0, kRows - 1}}));
+  EXPECT_TRUE(SaveWindowScreenshot(form_->Handle(), ArtifactFolder() + "\\grid-source-end.png"));
+
+  // Rows that leave take their own cells along; without the source only own cells remain.
+  grid_->SetRowCount(8);
+  EXPECT_EQ(grid_->OwnCells().size(), 2u);
+  grid_->SetCellSource(nullptr);
+  EXPECT_EQ(grid_->Cells(0, 7), "set");
+  EXPECT_EQ(grid_->Cells(0, 6), "");
 }
 
 TEST_F(GridTest, KeysMoveTheSelectionAndKeepItInView) {
