@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ActnList.h"
+#include "ComCtrls.h"
 #include "ExtCtrls.h"
 #include "FileCtrl.h"
 #include "FolderScan.h"
@@ -17,6 +18,7 @@
 #include "ImgList.h"
 #include "Menus.h"
 #include "StdCtrls.h"
+#include "Taskbar.h"
 #include "deVadirazaUn.h"
 
 // Paces the processing of pending events during a comparison: processing them costs more
@@ -46,6 +48,8 @@ extern const TResStringRec SBrowsingFolder;     // 65258
 extern const TResStringRec SConfirmDelete;      // 65259
 extern const TResStringRec SFolderNotFound;     // 65260
 extern const TResStringRec SDeleteLastCopy;     // 65261
+
+struct TReadProgress;
 
 class TMainForm : public TForm {
   DECLARE_CLASS(TMainForm, TForm)
@@ -86,6 +90,8 @@ class TMainForm : public TForm {
   TAction* aClose = nullptr;
   TImageList* Images = nullptr;
   TMenuItem* N7 = nullptr;
+  // The bytes of the comparison read so far, on the info panel and on the taskbar button.
+  TProgressBar* pbProgress = nullptr;
 
   // Set when aCompare runs again while a comparison reads files.
   bool StopRequested = false;
@@ -94,6 +100,7 @@ class TMainForm : public TForm {
   // The files of the running comparison, in the order of the folder list and the listings.
   std::unique_ptr<std::vector<TFileRec>> FileList;
   TEventPacer EventPacer;
+  TTaskbarProgress TaskbarProgress{this};
   // The classes of identical files that the last comparison listed, by the paths the result
   // list shows: a deletion looks among them for another copy of the file it removes.
   std::vector<std::vector<std::string>> ListedClasses;
@@ -143,6 +150,9 @@ class TMainForm : public TForm {
   bool Closing() const;
   bool ReadingShouldEnd() const;
   void ProcessEventsOnBudget();
+  void StartProgress();
+  void ShowProgress();
+  void EndProgress();
   void ListConfirmedPairs();
   void AddResultRow(const std::string& left, const std::string& right);
   void FinishComparison();
@@ -152,6 +162,9 @@ class TMainForm : public TForm {
   bool UserAgreesToDelete(const std::string& path);
   bool UserAgreesToDeleteLastCopy(const std::string& path);
   std::vector<std::string> ListedMembersOf(const std::vector<std::string>& cls) const;
+
+  // The reading's count of bytes while the confirmation runs, shown on the events' budget.
+  const TReadProgress* readProgress_ = nullptr;
 };
 
 extern TMainForm* MainForm;
