@@ -34,4 +34,5 @@ class TTaskbarProgress {
   bool connectTried_ = false;
   bool comStarted_ = false;
   bool shown_ = false;
+  std::uint64_t shownDone_ = 0, shownTotal_ = 0;
 };

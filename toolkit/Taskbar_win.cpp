@@ -45,9 +45,14 @@ void TTaskbarProgress::SetProgress(std::uint64_t done, std::uint64_t total) {
   if (!window || !Connect()) return;
   if (done > total) done = total;
   // A total of nothing shows an empty bar rather than no bar: the work is under way.
+  if (total == 0) total = 1;
+  // Each change goes to the shell; a count that did not move asks nothing of it.
+  if (shown_ && done == shownDone_ && total == shownTotal_) return;
   ITaskbarList3* list = ListOf(taskbar_);
-  shown_ = SUCCEEDED(list->SetProgressState(window, TBPF_NORMAL)) &&
-           SUCCEEDED(list->SetProgressValue(window, total == 0 ? 0 : done, total == 0 ? 1 : total));
+  shown_ = (shown_ || SUCCEEDED(list->SetProgressState(window, TBPF_NORMAL))) &&
+           SUCCEEDED(list->SetProgressValue(window, done, total));
+  shownDone_ = done;
+  shownTotal_ = total;
 }
 
 void TTaskbarProgress::Clear() {
