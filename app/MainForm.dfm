@@ -103,7 +103,7 @@ object MainForm: TMainForm
       Left = 2
       Top = 2
       Width = 181
-      Height = 47
+      Height = 39
       Alignment = taCenter
       AutoSize = False
       Caption = 'Идет обработка информации...'
@@ -115,6 +115,15 @@ object MainForm: TMainForm
       ParentFont = False
       ShowAccelChar = False
       TabOrder = 0
+      Visible = False
+    end
+    object pbProgress: TProgressBar
+      Left = 8
+      Top = 43
+      Width = 169
+      Height = 10
+      Max = 1000
+      TabOrder = 1
       Visible = False
     end
   end

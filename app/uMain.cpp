@@ -75,6 +75,7 @@ const TClassInfo& TMainForm::StaticClass() {
           .Field("aClose", &TMainForm::aClose)
           .Field("Images", &TMainForm::Images)
           .Field("N7", &TMainForm::N7)
+          .Field("pbProgress", &TMainForm::pbProgress)
           .Method("FormShow", &TMainForm::FormShow)
           .Method("FormClose", &TMainForm::FormClose)
           .Method("FormResize", &TMainForm::FormResize)
@@ -204,6 +205,7 @@ void TMainForm::aCompareExecute(TObject* Sender) {
                               kMessageBoxOk | kMessageBoxIconWarning);
     } else {
       ResetResultList();
+      StartProgress();
       FileList = std::make_unique<std::vector<TFileRec>>();
       ScanFolders();
       stInfo->SetCaption(LoadResString(&SComparingFiles));
@@ -220,6 +222,7 @@ void TMainForm::aCompareExecute(TObject* Sender) {
 
 void TMainForm::FinishComparison() {
   stInfo->Hide();
+  EndProgress();
   bool hasPairs = sgFiles->RowCount() >= 1 && !sgFiles->Cells(0, 0).empty();
   std::string count;
   std::exception_ptr error;
@@ -272,8 +275,28 @@ void TMainForm::ScanFolder(const std::string& line) {
 
 void TMainForm::ProcessEventsOnBudget() {
   if (!EventPacer.Due()) return;
+  ShowProgress();
   Application->ProcessMessages();
   EventPacer.Restart();
+}
+
+void TMainForm::StartProgress() {
+  pbProgress->SetPosition(pbProgress->Min());
+  pbProgress->Show();
+  TaskbarProgress.SetProgress(0, 0);
+}
+
+void TMainForm::ShowProgress() {
+  // The listing reads no content: the bar stays empty until the confirmation counts bytes.
+  if (!readProgress_) return;
+  pbProgress->SetProgress(readProgress_->Done, readProgress_->Total);
+  TaskbarProgress.SetProgress(readProgress_->Done, readProgress_->Total);
+}
+
+void TMainForm::EndProgress() {
+  readProgress_ = nullptr;
+  pbProgress->Hide();
+  TaskbarProgress.Clear();
 }
 
 bool TMainForm::Closing() const {
@@ -307,8 +330,10 @@ void TMainForm::ListConfirmedPairs() {
     ProcessEventsOnBudget();
     return !ReadingShouldEnd();
   });
+  readProgress_ = &confirmer.Progress();
   // A stop lists the classes confirmed by then.
   confirmer.ConfirmAll(records, &classes);
+  readProgress_ = nullptr;
   // The program is closing: the rows would only hold it up.
   if (Closing()) return;
   PairRows = TPairRows(records, classes);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ActnList.h"
+#include "ComCtrls.h"
 #include "ExtCtrls.h"
 #include "FileCtrl.h"
 #include "FolderScan.h"
@@ -18,6 +19,7 @@
 #include "Menus.h"
 #include "PairRows.h"
 #include "StdCtrls.h"
+#include "Taskbar.h"
 #include "deVadirazaUn.h"
 
 // Paces the processing of pending events during a comparison: processing them costs more
@@ -47,6 +49,8 @@ extern const TResStringRec SBrowsingFolder;     // 65258
 extern const TResStringRec SConfirmDelete;      // 65259
 extern const TResStringRec SFolderNotFound;     // 65260
 extern const TResStringRec SDeleteLastCopy;     // 65261
+
+struct TReadProgress;
 
 class TMainForm : public TForm {
   DECLARE_CLASS(TMainForm, TForm)
@@ -87,6 +91,8 @@ class TMainForm : public TForm {
   TAction* aClose = nullptr;
   TImageList* Images = nullptr;
   TMenuItem* N7 = nullptr;
+  // The bytes of the comparison read so far, on the info panel and on the taskbar button.
+  TProgressBar* pbProgress = nullptr;
 
   // Set when aCompare runs again while a comparison reads files.
   bool StopRequested = false;
@@ -95,6 +101,7 @@ class TMainForm : public TForm {
   // The files of the running comparison, in the order of the folder list and the listings.
   std::unique_ptr<std::vector<TFileRec>> FileList;
   TEventPacer EventPacer;
+  TTaskbarProgress TaskbarProgress{this};
   // The pairs that the last comparison listed: the result list shows its rows from them,
   // and a deletion looks in their classes for another copy of the file it removes.
   TPairRows PairRows;
@@ -144,6 +151,9 @@ class TMainForm : public TForm {
   bool Closing() const;
   bool ReadingShouldEnd() const;
   void ProcessEventsOnBudget();
+  void StartProgress();
+  void ShowProgress();
+  void EndProgress();
   void ListConfirmedPairs();
   void ShowPairRows();
   void FinishComparison();
@@ -154,6 +164,9 @@ class TMainForm : public TForm {
   bool UserAgreesToDeleteLastCopy(const std::string& path);
   // Which members of the pairs some cell of the result list still shows.
   std::vector<bool> ShownMembers() const;
+
+  // The reading's count of bytes while the confirmation runs, shown on the events' budget.
+  const TReadProgress* readProgress_ = nullptr;
 };
 
 extern TMainForm* MainForm;

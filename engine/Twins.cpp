@@ -109,16 +109,39 @@ TContentConfirmer::TContentConfirmer(TStepHook afterStep, TOpener open)
 
 bool TContentConfirmer::ConfirmAll(const std::vector<TFileRec>& records,
                                    std::vector<TRecordClass>* classes) {
-  for (const TRecordClass& group : CandidateGroups(records))
-    if (!Confirm(records, group, classes)) return false;
+  const std::vector<TRecordClass> groups = CandidateGroups(records);
+  // The whole total first, so that a progress shown from the start ends full.
+  progress_ = {};
+  for (const TRecordClass& group : groups) progress_.Total += BytesToRead(records, group);
+  for (const TRecordClass& group : groups)
+    if (!ConfirmGroup(records, group, classes)) return false;
   return true;
 }
 
 bool TContentConfirmer::Confirm(const std::vector<TFileRec>& records, const TRecordClass& group,
                                 std::vector<TRecordClass>* classes) {
-  if (group.size() <= maxOpen_) return ConfirmSideBySide(records, group, classes);
-  if (GroupBytes(records, group) <= wholeBudget_) return ConfirmWhole(records, group, classes);
-  return ConfirmByHash(records, group, classes);
+  progress_.Total += BytesToRead(records, group);
+  return ConfirmGroup(records, group, classes);
+}
+
+std::uint64_t TContentConfirmer::BytesToRead(const std::vector<TFileRec>& records,
+                                             const TRecordClass& group) const {
+  const std::uint64_t bytes = GroupBytes(records, group);
+  const bool splitByHash = group.size() > maxOpen_ && bytes > wholeBudget_;
+  return splitByHash ? 2 * bytes : bytes;
+}
+
+bool TContentConfirmer::ConfirmGroup(const std::vector<TFileRec>& records,
+                                     const TRecordClass& group,
+                                     std::vector<TRecordClass>* classes) {
+  const std::uint64_t end = progress_.Done + BytesToRead(records, group);
+  countLimit_ = end;
+  const bool confirmed = group.size() <= maxOpen_ ? ConfirmSideBySide(records, group, classes)
+                         : GroupBytes(records, group) <= wholeBudget_
+                             ? ConfirmWhole(records, group, classes)
+                             : ConfirmByHash(records, group, classes);
+  if (confirmed) CountUpTo(end);
+  return confirmed;
 }
 
 bool TContentConfirmer::ConfirmSideBySide(const std::vector<TFileRec>& records,
@@ -163,6 +186,7 @@ bool TContentConfirmer::SplitSideBySide(const std::vector<TFileRec>& records,
         Member& m = open[i];
         // A file that cannot be read on belongs to no class.
         if (!m.file.Read(m.block, static_cast<std::uint32_t>(blockSize), &m.filled)) continue;
+        CountRead(m.filled);
         auto same = [&](const std::vector<int>& part) {
           const Member& first = open[part.front()];
           return first.filled == m.filled && std::memcmp(first.block, m.block, m.filled) == 0;
@@ -234,7 +258,9 @@ bool TContentConfirmer::ConfirmWhole(const std::vector<TFileRec>& records,
     const TFileRec& r = records[record];
     TFileHandle file = open_(r.FileName);
     // One byte more than listed shows a file that has grown since.
-    if (file.IsOpen() && ReadUpTo(file, r.Size + 1, &bytes) && bytes.size() == r.Size) {
+    const bool read = file.IsOpen() && ReadUpTo(file, r.Size + 1, &bytes);
+    if (read) CountRead(bytes.size());
+    if (read && bytes.size() == r.Size) {
       std::unique_ptr<TContentHasher> hasher = makeHasher_();
       hasher->Add(bytes.data(), bytes.size());
       std::vector<int>& sameHash = keptOfHash[hasher->Result()];
@@ -278,6 +304,7 @@ bool TContentConfirmer::HashFile(TFileHandle& file, THash128* hash, bool* stoppe
     std::uint32_t read = 0;
     if (!file.Read(block_.data(), kSingleBlock, &read)) return false;
     if (read == 0) break;
+    CountRead(read);
     hasher->Add(block_.data(), read);
     // A big file takes a while: a stop need not wait for its end.
     if (!afterStep_()) {
@@ -294,6 +321,9 @@ bool TContentConfirmer::ConfirmByHash(const std::vector<TFileRec>& records,
                                       std::vector<TRecordClass>* classes) {
   std::vector<TRecordClass> sameHash;
   std::unordered_map<THash128, int, THash128Hasher> classOfHash;
+  // Each file is read for its hash and again for the confirmation: two halves of the total.
+  const std::uint64_t hashesEnd = progress_.Done + GroupBytes(records, group);
+  countLimit_ = hashesEnd;
   // Identities wait for the byte-for-byte comparison, which asks them of matching files only.
   for (int record : group) {
     TFileHandle file = open_(records[record].FileName);
@@ -307,6 +337,8 @@ bool TContentConfirmer::ConfirmByHash(const std::vector<TFileRec>& records,
     if (added) sameHash.emplace_back();
     sameHash[it->second].push_back(record);
   }
+  CountUpTo(hashesEnd);
+  countLimit_ = hashesEnd + GroupBytes(records, group);
   for (TRecordClass& members : sameHash)
     if (members.size() >= 2 && !ConfirmAgainstFirst(records, std::move(members), classes))
       return false;

@@ -2,6 +2,7 @@
 // confirmed byte for byte, and the pairs in the result list's order.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,6 +19,15 @@ using TRecordClass = std::vector<int>;  // record indices, ascending
 // order of their first record. Listed records carry no checksum, so they group by size: a
 // file whose size occurs once is in no group and is never opened.
 std::vector<TRecordClass> CandidateGroups(const std::vector<TFileRec>& records);
+
+// The bytes that a confirmation reads: Total is known once the candidate groups are, and Done
+// grows to it without passing it. A group whose reading ends early (a file that differs in its
+// first block, one that vanished or shrank) counts whole when it is done; a group split by hash
+// is read twice and counts twice.
+struct TReadProgress {
+  std::uint64_t Done = 0;
+  std::uint64_t Total = 0;
+};
 
 // Splits candidate groups into classes of files whose bytes are identical. A file that cannot
 // be opened or read drops out, and a file reached through several records (one folder listed
@@ -47,6 +57,10 @@ class TContentConfirmer {
                std::vector<TRecordClass>* classes);
   // Confirms every candidate group of records, in order; false when the hook asked to stop.
   bool ConfirmAll(const std::vector<TFileRec>& records, std::vector<TRecordClass>* classes);
+  // The bytes read so far of those to read. ConfirmAll starts it afresh with the total of all
+  // groups; Confirm adds its group's bytes to the total. The hook may look at it: it is only
+  // counted, never reported, so that a window shows it on its own time.
+  const TReadProgress& Progress() const { return progress_; }
 
   // Limits that a test makes small to reach the paths of large groups with a few files.
   void SetMaxOpenFiles(std::size_t count) { maxOpen_ = count < 2 ? 2 : count; }
@@ -70,6 +84,16 @@ class TContentConfirmer {
   bool ConfirmAgainstFirst(const std::vector<TFileRec>& records, TRecordClass members,
                            std::vector<TRecordClass>* classes);
   bool HashFile(TFileHandle& file, THash128* hash, bool* stopped);
+  bool ConfirmGroup(const std::vector<TFileRec>& records, const TRecordClass& group,
+                    std::vector<TRecordClass>* classes);
+  // The bytes that the confirmation of a group reads, as the listing gives the sizes.
+  std::uint64_t BytesToRead(const std::vector<TFileRec>& records, const TRecordClass& group) const;
+  // Counts bytes read, within the part of the total that the reading in progress may reach.
+  void CountRead(std::uint64_t bytes) {
+    progress_.Done = std::min(progress_.Done + bytes, countLimit_);
+  }
+  // The reading in progress ends here, however much of it was read.
+  void CountUpTo(std::uint64_t done) { progress_.Done = std::max(progress_.Done, done); }
 
   TStepHook afterStep_;
   TOpener open_;
@@ -78,6 +102,8 @@ class TContentConfirmer {
   std::uint64_t wholeBudget_ = 64u << 20;
   std::vector<char> block_;   // the reading of one file alone
   std::vector<char> blocks_;  // the blocks of the files read side by side
+  TReadProgress progress_;
+  std::uint64_t countLimit_ = 0;
 };
 
 // Calls emit(I, J) for every pair of records of one class, I ascending and within it J

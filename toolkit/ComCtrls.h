@@ -1,5 +1,8 @@
-// The status bar: a row of text panels along a window's edge, described by a collection.
+// The status bar: a row of text panels along a window's edge, described by a collection;
+// and the progress bar.
 #pragma once
+
+#include <cstdint>
 
 #include "Controls.h"
 
@@ -59,4 +62,39 @@ class TStatusBar : public TWinControl {
   void UpdatePanels();
 
   TStatusPanels* panels_;
+};
+
+// A bar that fills from Min to Max as Position grows. Position stays within the range; while
+// a form resource is read it is kept as given and brought within the range once it is read.
+class TProgressBar : public TWinControl {
+  DECLARE_CLASS(TProgressBar, TWinControl)
+ public:
+  explicit TProgressBar(TComponent* owner);
+
+  int Min() const { return min_; }
+  void SetMin(int value);
+  int Max() const { return max_; }
+  void SetMax(int value);
+  int Position() const { return position_; }
+  void SetPosition(int value);
+  // Shows done of total, counts that may exceed the range of Position (bytes of many
+  // gigabytes): the bar is filled by the share of done in total, empty when total is 0.
+  void SetProgress(std::uint64_t done, std::uint64_t total);
+  // The position that the window shows, as the system reports it.
+  int PositionShown();
+
+  void Loaded() override;
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+  void InitializeWindow() override;
+
+ private:
+  int Clamped(int value) const;
+  void UpdateRange();
+  void UpdatePosition();
+
+  int min_ = 0;
+  int max_ = 100;
+  int position_ = 0;
 };

@@ -1,9 +1,12 @@
 // The status bar over the system's status window. Its bounds are the toolkit's, like every
 // other control's, rather than the system's own placement along the parent's bottom edge.
+// The progress bar over the system's progress window.
 #include <windows.h>
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "ComCtrls.h"
@@ -106,4 +109,91 @@ std::string TStatusBar::PanelTextShown(int index) {
   SendMessageW(hwnd, SB_GETTEXTW, index, reinterpret_cast<LPARAM>(text.data()));
   text.resize(length);
   return WideToUtf8(text);
+}
+
+const TClassInfo& TProgressBar::StaticClass() {
+  static const TClassInfo info =
+      TClassBuilder<TProgressBar>("TProgressBar", TWinControl::StaticClass())
+          .Creatable()
+          .Integer("Min", &TProgressBar::Min, &TProgressBar::SetMin)
+          .Integer("Max", &TProgressBar::Max, &TProgressBar::SetMax)
+          .Integer("Position", &TProgressBar::Position, &TProgressBar::SetPosition);
+  return info;
+}
+
+TProgressBar::TProgressBar(TComponent* owner) : TWinControl(owner) { SetBounds(0, 0, 150, 16); }
+
+int TProgressBar::Clamped(int value) const {
+  if (HasState(csLoading) || min_ > max_) return value;
+  return std::clamp(value, min_, max_);
+}
+
+void TProgressBar::SetMin(int value) {
+  if (value == min_) return;
+  min_ = value;
+  position_ = Clamped(position_);
+  UpdateRange();
+}
+
+void TProgressBar::SetMax(int value) {
+  if (value == max_) return;
+  max_ = value;
+  position_ = Clamped(position_);
+  UpdateRange();
+}
+
+void TProgressBar::SetPosition(int value) {
+  value = Clamped(value);
+  if (value == position_) return;
+  position_ = value;
+  UpdatePosition();
+}
+
+void TProgressBar::SetProgress(std::uint64_t done, std::uint64_t total) {
+  if (total == 0 || max_ <= min_) return SetPosition(min_);
+  if (done >= total) return SetPosition(max_);
+  // Doubles keep the share exact enough for any bar a screen can show, whatever the counts.
+  const double share = static_cast<double>(done) / static_cast<double>(total);
+  const double span = static_cast<double>(max_) - static_cast<double>(min_);
+  const auto filled = static_cast<std::int64_t>(std::floor(share * span));
+  // The share rounds up to one when done falls short of a huge total by little: the bar is
+  // full only when the work is.
+  const std::int64_t position =
+      min_ + std::min<std::int64_t>(filled, std::int64_t{max_} - min_ - 1);
+  SetPosition(static_cast<int>(position));
+}
+
+void TProgressBar::Loaded() {
+  TWinControl::Loaded();
+  position_ = Clamped(position_);
+  UpdatePosition();
+}
+
+void TProgressBar::CreateParams(TCreateParams& params) {
+  // A progress bar may be the first common control that a program shows.
+  INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_PROGRESS_CLASS};
+  InitCommonControlsEx(&icc);
+  TWinControl::CreateParams(params);
+  params.WinClassName = "msctls_progress32";
+}
+
+void TProgressBar::InitializeWindow() {
+  TWinControl::InitializeWindow();
+  UpdateRange();
+}
+
+void TProgressBar::UpdateRange() {
+  if (!HandleAllocated()) return;
+  SendMessageW(Hwnd(Handle()), PBM_SETRANGE32, static_cast<WPARAM>(min_),
+               static_cast<LPARAM>(max_));
+  UpdatePosition();
+}
+
+void TProgressBar::UpdatePosition() {
+  if (HandleAllocated())
+    SendMessageW(Hwnd(Handle()), PBM_SETPOS, static_cast<WPARAM>(position_), 0);
+}
+
+int TProgressBar::PositionShown() {
+  return static_cast<int>(SendMessageW(Hwnd(Handle()), PBM_GETPOS, 0, 0));
 }

@@ -44,7 +44,7 @@ void InitToolkit() {
                    &TMenuItem::StaticClass(), &TActionList::StaticClass(), &TAction::StaticClass(),
                    &TImageList::StaticClass(), &TStringGrid::StaticClass(),
                    &TDriveComboBox::StaticClass(), &TDirectoryListBox::StaticClass(),
-                   &TStatusBar::StaticClass()});
+                   &TStatusBar::StaticClass(), &TProgressBar::StaticClass()});
   RegisterConstants();
   if (!Application) Application = new TApplication(nullptr);
   if (!Screen) Screen = new TScreen(nullptr);

@@ -279,6 +279,76 @@ TEST(Engine, AStopInALargeGroupReadWholeListsThePairsOfTheFilesReadBeforeIt) {
   EXPECT_EQ(classes, (std::vector<TRecordClass>{{0, 2, 4}, {1, 3}}));
 }
 
+TEST(Engine, TheBytesReadGrowToTheTotalOnEveryPathAndEndEqualToIt) {
+  TempFolder dir;
+  const std::string body(300000, 'b');
+  for (int i = 0; i < 5; ++i) dir.Write("a" + std::to_string(i), body);
+  dir.Write("early", "X" + body.substr(1));  // its reading ends after the first block
+  dir.Write("p1", std::string(5000, '1'));
+  dir.Write("p2", std::string(5000, '2'));
+  for (int i = 0; i < 4; ++i) dir.Write("q" + std::to_string(i), std::string(7000, 'k' + i));
+  for (const char* name : {"gone", "grows", "same"}) dir.Write(name, std::string(4096, 'g'));
+  dir.Write("z1", "");
+  dir.Write("z2", "");
+  dir.Write("unique", "a size of its own");
+  std::vector<TFileRec> records = ListedRecords({dir.Path()});
+  // After the listing one file of a group goes and another grows: neither moves the total.
+  DeleteFileAt(dir / "gone");
+  dir.Write("grows", std::string(3 * 4096, 'g'));
+  std::map<std::uint64_t, int> filesOfSize;
+  for (const TFileRec& r : records) ++filesOfSize[r.Size];
+  for (const ReadingPath& setup : kSetups) {
+    SCOPED_TRACE(setup.name);
+    // A group split by hash is read twice: once for the hashes, once for the bytes.
+    std::uint64_t expectedTotal = 0;
+    for (const auto& [size, count] : filesOfSize) {
+      if (count < 2) continue;
+      const std::uint64_t bytes = size * count;
+      const bool splitByHash =
+          static_cast<std::size_t>(count) > setup.maxOpen && bytes > setup.wholeBudget;
+      expectedTotal += splitByHash ? 2 * bytes : bytes;
+    }
+    std::vector<TReadProgress> seen;
+    const TContentConfirmer* watched = nullptr;
+    TContentConfirmer confirmer([&] {
+      seen.push_back(watched->Progress());
+      return true;
+    });
+    watched = &confirmer;
+    Apply(setup, &confirmer);
+    std::vector<TRecordClass> classes;
+    ASSERT_TRUE(confirmer.ConfirmAll(records, &classes));
+    EXPECT_EQ(confirmer.Progress().Total, expectedTotal);
+    EXPECT_EQ(confirmer.Progress().Done, expectedTotal);
+    bool between = false;
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+      ASSERT_EQ(seen[i].Total, expectedTotal) << "step " << i;
+      ASSERT_LE(seen[i].Done, expectedTotal) << "step " << i;
+      if (i > 0) ASSERT_GE(seen[i].Done, seen[i - 1].Done) << "step " << i;
+      between = between || (seen[i].Done > 0 && seen[i].Done < expectedTotal);
+    }
+    EXPECT_TRUE(between);
+  }
+}
+
+TEST(Engine, ConfirmingGroupsOneByOneAddsEachGroupToTheTotal) {
+  TempFolder dir;
+  std::vector<TFileRec> records = {{dir.Write("a", "1234"), 4}, {dir.Write("b", "1234"), 4},
+                                   {dir.Write("c", "xy"), 2}, {dir.Write("d", "zw"), 2}};
+  TContentConfirmer confirmer([] { return true; });
+  std::vector<TRecordClass> classes;
+  ASSERT_TRUE(confirmer.Confirm(records, {0, 1}, &classes));
+  EXPECT_EQ(confirmer.Progress().Done, 8u);
+  EXPECT_EQ(confirmer.Progress().Total, 8u);
+  ASSERT_TRUE(confirmer.Confirm(records, {2, 3}, &classes));
+  EXPECT_EQ(confirmer.Progress().Done, 12u);
+  EXPECT_EQ(confirmer.Progress().Total, 12u);
+  // A whole comparison starts afresh.
+  ASSERT_TRUE(confirmer.ConfirmAll(records, &classes));
+  EXPECT_EQ(confirmer.Progress().Done, 12u);
+  EXPECT_EQ(confirmer.Progress().Total, 12u);
+}
+
 TEST(Engine, AListingIsInTheOrderOfTheCaseInsensitiveComparisonOfNames) {
   TempFolder dir;
   const char* names[] = {"b",
