@@ -91,7 +91,10 @@ const TClassInfo& TMainForm::StaticClass() {
 
 TMainForm::TMainForm(TComponent* owner) : TForm(owner) {}
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm() {
+  // The list's rows come from PairRows, which goes before the list does.
+  if (sgFiles) sgFiles->SetCellSource(nullptr);
+}
 
 void TMainForm::FormShow(TObject* Sender) {
   // Under visual styles static texts take their parent's background; these two paint

@@ -49,13 +49,13 @@ TWorkingSet WorkingSet() {
 }
 
 // The result list holds one empty row when nothing pairs.
-int PairRows(const TStringGrid* grid) {
+int ListedRows(const TStringGrid* grid) {
   bool none = grid->RowCount() == 1 && grid->Cells(0, 0).empty() && grid->Cells(1, 0).empty();
   return none ? 0 : grid->RowCount();
 }
 
 bool WriteRows(const TStringGrid* grid, const char* fileName) {
-  const int rows = PairRows(grid);
+  const int rows = ListedRows(grid);
   std::unordered_map<std::string, int> indexOf;
   std::vector<const std::string*> paths;
   std::vector<std::pair<int, int>> pairs;
@@ -108,11 +108,13 @@ int main(int argc, char** argv) {
     const TWorkingSet idle = WorkingSet();
     const auto start = std::chrono::steady_clock::now();
     MainForm->aCompare->Execute();
+    // Until the list shows its first rows.
+    Application->ProcessMessages();
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const TWorkingSet after = WorkingSet();
     std::printf("seconds=%.4f rows=%d idle_mib=%.1f peak_mib=%.1f\n", seconds,
-                PairRows(MainForm->sgFiles), idle.Current, after.Peak);
+                ListedRows(MainForm->sgFiles), idle.Current, after.Peak);
     if (!WriteRows(MainForm->sgFiles, argv[2])) {
       std::fprintf(stderr, "cannot write %s\n", argv[2]);
       exitCode = 1;

@@ -69,7 +69,8 @@ class TStringGrid : public TCustomControl {
   void SetCells(int col, int row, const std::string& text);
   // With a source, every cell that was never set shows the source's text; a cell set
   // afterwards, by the program or the editor, keeps its own text, an empty one included.
-  // Without a source such cells are empty. Changing the source repaints the grid.
+  // Without a source such cells are empty, and removing the source forgets the cells that
+  // were set empty. Changing the source repaints the grid.
   void SetCellSource(TCellTextSource source);
   bool HasCellSource() const { return static_cast<bool>(source_); }
   // The cells that hold a text of their own, in no particular order.

@@ -308,6 +308,8 @@ void TStringGrid::SetCells(int col, int row, const std::string& text) {
 void TStringGrid::SetCellSource(TCellTextSource source) {
   HideEditor(true);
   source_ = std::move(source);
+  // Without a source an empty cell hides nothing; kept, it would hide the next source's text.
+  if (!source_) std::erase_if(ownCells_, [](const auto& cell) { return cell.second.empty(); });
   if (HandleAllocated()) Invalidate();
 }
 

@@ -235,6 +235,10 @@ TEST_F(GridTest, ASourceShowsFiftyMillionRowsAndSetCellsStayApart) {
   grid_->SetCellSource(nullptr);
   EXPECT_EQ(grid_->Cells(0, 7), "set");
   EXPECT_EQ(grid_->Cells(0, 6), "");
+  // A cell set empty over the old source does not hide the next source's text.
+  grid_->SetCellSource([](int, int row) { return "next " + std::to_string(row); });
+  EXPECT_EQ(grid_->Cells(1, 7), "next 7");
+  EXPECT_EQ(grid_->Cells(0, 7), "set");
 }
 
 TEST_F(GridTest, KeysMoveTheSelectionAndKeepItInView) {
