@@ -98,8 +98,8 @@ void RemovePickedFolder(const std::string& picked) {
 std::vector<std::string> FolderLines(int count) {
   std::vector<std::string> lines;
   for (int i = 0; i < count; ++i)
-    lines.push_back("C:\\Users\\Someone\\Pictures\\" + std::to_string(2000 + i % 25) + "\\Holiday " +
-                    std::to_string(i) + "\\");
+    lines.push_back("C:\\Users\\Someone\\Pictures\\" + std::to_string(2000 + i % 25) +
+                    "\\Holiday " + std::to_string(i) + "\\");
   return lines;
 }
 
@@ -172,8 +172,8 @@ int main(int argc, char** argv) {
         TFigures old = TimeEdit(memo, &oldLines, count, picked);
         std::printf("%-8d %-34s %12.4f %12.4f %12.4f\n", count, "edit, text split for every line",
                     old.Set, old.Read, old.Add);
-        std::printf("%-8d %-34s %12s %12.0f %12.0f\n", count, "old / kept", "", old.Read / kept.Read,
-                    old.Add / kept.Add);
+        std::printf("%-8d %-34s %12s %12.0f %12.0f\n", count, "old / kept", "",
+                    old.Read / kept.Read, old.Add / kept.Add);
       }
       TFigures window = TimeWindow(count, emptyFolder, picked);
       std::printf("%-8d %-34s %12.4f %12.4f %12.4f\n", count, "main window: compare, add folder",
