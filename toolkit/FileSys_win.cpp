@@ -135,9 +135,11 @@ bool WideIdentityOf(HANDLE file, TFileHandle::Identity* identity, bool* offered)
   constexpr NTSTATUS kNotImplemented = static_cast<NTSTATUS>(0xC0000002L);
   constexpr NTSTATUS kInvalidInfoClass = static_cast<NTSTATUS>(0xC0000003L);
   constexpr NTSTATUS kInvalidParameter = static_cast<NTSTATUS>(0xC000000DL);
+  constexpr NTSTATUS kInvalidDeviceRequest = static_cast<NTSTATUS>(0xC0000010L);
   constexpr NTSTATUS kNotSupported = static_cast<NTSTATUS>(0xC00000BBL);
   *offered = result != kNotImplemented && result != kInvalidInfoClass &&
-             result != kInvalidParameter && result != kNotSupported;
+             result != kInvalidParameter && result != kInvalidDeviceRequest &&
+             result != kNotSupported;
   if (!NT_SUCCESS(result)) return false;
   identity->Volume = static_cast<std::uint32_t>(answer.VolumeSerialNumber);
   std::memcpy(&identity->Index, answer.FileId, sizeof identity->Index);
@@ -176,8 +178,8 @@ std::wstring FileSystemNameOf(HANDLE file) {
   IO_STATUS_BLOCK status;
   if (!NT_SUCCESS(query(file, &status, &answer, sizeof answer, kFileFsAttributeInformation)))
     return {};
-  const std::size_t length = std::min<std::size_t>(answer.FileSystemNameLength / sizeof(wchar_t), 64);
-  return std::wstring(answer.FileSystemName, length);
+  const std::size_t length = answer.FileSystemNameLength / sizeof(wchar_t);
+  return std::wstring(answer.FileSystemName, std::min<std::size_t>(length, 64));
 }
 
 // Whether the quick 64-bit index tells apart the files of the file system that holds this
@@ -215,18 +217,19 @@ std::wstring SystemFolderOf(HANDLE file) {
   return last == std::wstring::npos || last == 0 ? std::wstring() : path.substr(0, last);
 }
 
-// The volume serial numbers of the folders met, and whether the quick index identifies the
-// files there, so that the costly query runs once a folder, not once a file. The key is the folder's system name (see SystemFolderOf): the files of one
-// folder lie on one volume, so a file can be given its folder's serial without ever making
-// two files on two volumes look like one, or one file look like two. A drive letter would not
-// do: a folder under C:\ may be a mount point of another volume. An entry is trusted for a
-// short while only, so that a volume removed and another given its device name meanwhile
-// (a memory stick swapped, say) is asked again instead of inheriting the old serial.
 struct TFolderVolume {
   std::uint32_t Serial = 0;
   bool IndexIdentifiesFiles = false;
 };
 
+// The volume serial numbers of the folders met, and whether the quick index identifies the
+// files there, so that the costly queries run once a folder, not once a file. The key is the
+// folder's system name (see SystemFolderOf): the files of one folder lie on one volume, so a
+// file can be given its folder's serial without ever making two files on two volumes look like
+// one, or one file look like two. A drive letter would not do: a folder under C:\ may be a
+// mount point of another volume. An entry is trusted for a short while only, so that a volume
+// removed and another given its device name meanwhile (a memory stick swapped, say) is asked
+// again instead of inheriting the old serial.
 class TFolderVolumes {
  public:
   bool Find(const std::wstring& folder, TFolderVolume* volume) {
