@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "Forms.h"
+#include "Screenshot.h"
 #include "StdCtrls.h"
+#include "TestFiles.h"
 
 namespace {
 
@@ -133,6 +135,17 @@ TEST_F(MemoTest, EveryChangeOfTheTextShowsInTheLinesReadNext) {
     EXPECT_EQ(ReadLineByLine(*memo_->Lines()), c.expected);
     EXPECT_EQ(memo_->Lines()->Lines(), c.expected);
   }
+}
+
+TEST_F(MemoTest, TypedLinesAreReadAndShown) {
+  memo_->Lines()->SetLines({"C:\\Фото\\", "D:\\Документы\\"});
+  ASSERT_EQ(memo_->Lines()->Count(), 2);
+  Select(1000, 1000);
+  Type(L"\rE:\\Ärger\\");
+  Pump();
+  EXPECT_EQ(ReadLineByLine(*memo_->Lines()),
+            (Lines{"C:\\Фото\\", "D:\\Документы\\", "E:\\Ärger\\"}));
+  EXPECT_TRUE(SaveWindowScreenshot(form_->Handle(), ArtifactFolder() + "\\memo-typed-lines.png"));
 }
 
 TEST_F(MemoTest, WritingALineChangesTheTextAndTheLinesReadNext) {
