@@ -1,9 +1,11 @@
 // The folder picker's form and the walk that adds picked folders to the folder list.
 #include "uSelDir.h"
 
+#include <unordered_set>
 #include <vector>
 
 #include "FileSys.h"
+#include "SysUtils.h"
 
 TfrmSelectDir* frmSelectDir = nullptr;
 
@@ -68,13 +70,11 @@ void AddFolderTo(TStrings* folderList, const std::string& path, bool includeSubD
   // a walk of thousands of folders must not parse that text again for every folder.
   std::vector<std::string> lines = folderList->Lines();
   const std::size_t listedBefore = lines.size();
-  TStringList listed;
-  listed.SetSorted(true);
-  listed.SetLines(lines);
-  for (const std::string& line : walk) {
-    if (listed.IndexOf(line) >= 0) continue;
-    listed.Add(line);
-    lines.push_back(line);
-  }
+  // Lines equal without regard to case have equal sort keys: a key made once for each line
+  // costs far less than the locale's comparisons of a sorted list's search at every step.
+  std::unordered_set<std::string> listed;
+  for (const std::string& line : lines) listed.insert(AnsiSortKeyText(line));
+  for (const std::string& line : walk)
+    if (listed.insert(AnsiSortKeyText(line)).second) lines.push_back(line);
   if (lines.size() != listedBefore) folderList->SetLines(lines);
 }

@@ -39,8 +39,13 @@ class TFileHandle {
   // Identifies the file behind the handle: two handles on one file (also through two
   // spellings of its path or through hard links) give the same identity.
   struct Identity {
+    // The volume's serial number, its low 32 bits where the system reports 64.
     std::uint32_t Volume = 0;
+    // The file's ID on its volume in two halves. Some file systems identify files by 128
+    // bits, and there two files may share the low 64; where the system has 64-bit IDs only,
+    // the high half is zero.
     std::uint64_t Index = 0;
+    std::uint64_t IndexHigh = 0;
     bool operator==(const Identity&) const = default;
   };
   bool GetIdentity(Identity* identity) const;

@@ -76,6 +76,7 @@ bool TFileHandle::GetIdentity(Identity* identity) const {
   if (fstat(Descriptor(handle_), &info) != 0) return false;
   identity->Volume = static_cast<std::uint32_t>(info.st_dev);
   identity->Index = static_cast<std::uint64_t>(info.st_ino);
+  identity->IndexHigh = 0;
   return true;
 }
 

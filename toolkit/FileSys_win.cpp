@@ -4,6 +4,8 @@
 #include <windows.h>
 #include <winternl.h>
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -90,21 +92,12 @@ void* CreateForWriting(const std::string& path, DWORD disposition) {
   return h == INVALID_HANDLE_VALUE ? nullptr : h;
 }
 
-// The system's whole answer about a file: its volume's serial number and its index there.
-// Under Wine the serial alone costs some 200 us a file (a round trip to the mount manager).
-bool FullIdentityOf(HANDLE file, TFileHandle::Identity* identity) {
-  BY_HANDLE_FILE_INFORMATION info;
-  if (!GetFileInformationByHandle(file, &info)) return false;
-  identity->Volume = info.dwVolumeSerialNumber;
-  identity->Index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
-  return true;
-}
-
 using TQueryInformationFile = NTSTATUS(NTAPI*)(HANDLE, PIO_STATUS_BLOCK, PVOID, ULONG,
                                                FILE_INFORMATION_CLASS);
 using TQueryObject = NTSTATUS(NTAPI*)(HANDLE, OBJECT_INFORMATION_CLASS, PVOID, ULONG, PULONG);
+using TQueryVolumeInformationFile = NTSTATUS(NTAPI*)(HANDLE, PIO_STATUS_BLOCK, PVOID, ULONG, ULONG);
 
-// The two native calls of the quick identity, or null where the system lacks them.
+// A native call of the system's, or null where the system lacks it.
 template <typename TCall>
 TCall NativeCall(const char* name) {
   HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
@@ -124,6 +117,80 @@ bool FileIndexOf(HANDLE file, std::uint64_t* index) {
     return false;
   *index = static_cast<std::uint64_t>(number.QuadPart);
   return true;
+}
+
+// The file's volume serial number and its 128-bit ID, asked in one call. False where the system
+// or the file system does not offer the 128-bit ID (*offered then false), or on an error.
+bool WideIdentityOf(HANDLE file, TFileHandle::Identity* identity, bool* offered) {
+  static const auto query = NativeCall<TQueryInformationFile>("NtQueryInformationFile");
+  constexpr auto kFileIdInformation = static_cast<FILE_INFORMATION_CLASS>(59);
+  *offered = false;
+  if (!query) return false;
+  struct {
+    ULONGLONG VolumeSerialNumber;
+    unsigned char FileId[16];  // little-endian, as the system's FILE_ID_128
+  } answer = {};
+  IO_STATUS_BLOCK status;
+  const NTSTATUS result = query(file, &status, &answer, sizeof answer, kFileIdInformation);
+  constexpr NTSTATUS kNotImplemented = static_cast<NTSTATUS>(0xC0000002L);
+  constexpr NTSTATUS kInvalidInfoClass = static_cast<NTSTATUS>(0xC0000003L);
+  constexpr NTSTATUS kInvalidParameter = static_cast<NTSTATUS>(0xC000000DL);
+  constexpr NTSTATUS kInvalidDeviceRequest = static_cast<NTSTATUS>(0xC0000010L);
+  constexpr NTSTATUS kNotSupported = static_cast<NTSTATUS>(0xC00000BBL);
+  *offered = result != kNotImplemented && result != kInvalidInfoClass &&
+             result != kInvalidParameter && result != kInvalidDeviceRequest &&
+             result != kNotSupported;
+  if (!NT_SUCCESS(result)) return false;
+  identity->Volume = static_cast<std::uint32_t>(answer.VolumeSerialNumber);
+  std::memcpy(&identity->Index, answer.FileId, sizeof identity->Index);
+  std::memcpy(&identity->IndexHigh, answer.FileId + 8, sizeof identity->IndexHigh);
+  return true;
+}
+
+// The system's whole answer about a file: its volume's serial number and its ID there, the
+// 128-bit one where the file system offers it. Under Wine it costs some 80 to 200 us a file:
+// the serial is a round trip to the mount manager. Where the 128-bit ID is offered but cannot
+// be had, the 64-bit index is no substitute: on a file system with 128-bit IDs it would give
+// one file two identities.
+bool WholeIdentityOf(HANDLE file, TFileHandle::Identity* identity) {
+  bool offered = false;
+  if (WideIdentityOf(file, identity, &offered)) return true;
+  if (offered) return false;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(file, &info)) return false;
+  identity->Volume = info.dwVolumeSerialNumber;
+  identity->Index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  identity->IndexHigh = 0;
+  return true;
+}
+
+// The name of the file system that holds the file ("NTFS"), empty when the system cannot tell.
+std::wstring FileSystemNameOf(HANDLE file) {
+  static const auto query = NativeCall<TQueryVolumeInformationFile>("NtQueryVolumeInformationFile");
+  constexpr ULONG kFileFsAttributeInformation = 5;
+  if (!query) return {};
+  struct {
+    ULONG FileSystemAttributes;
+    LONG MaximumComponentNameLength;
+    ULONG FileSystemNameLength;  // in bytes
+    wchar_t FileSystemName[64];
+  } answer = {};
+  IO_STATUS_BLOCK status;
+  if (!NT_SUCCESS(query(file, &status, &answer, sizeof answer, kFileFsAttributeInformation)))
+    return {};
+  const std::size_t length = answer.FileSystemNameLength / sizeof(wchar_t);
+  return std::wstring(answer.FileSystemName, std::min<std::size_t>(length, 64));
+}
+
+// Whether the quick 64-bit index tells apart the files of the file system that holds this
+// file, whose whole answer is given. So it does on the file systems whose files have 64-bit
+// IDs, where the 128-bit ID is the index widened; not on those with 128-bit IDs (ReFS), where
+// two files may share an index, nor on file systems this program does not know.
+bool IndexIdentifiesFiles(HANDLE file, const TFileHandle::Identity& whole) {
+  std::uint64_t index = 0;
+  if (whole.IndexHigh != 0 || !FileIndexOf(file, &index) || index != whole.Index) return false;
+  const std::wstring name = FileSystemNameOf(file);
+  return name == L"NTFS" || name == L"FAT" || name == L"FAT32" || name == L"exFAT";
 }
 
 // The folder of the open file as the system names the handle, empty when it cannot tell. The
@@ -150,40 +217,46 @@ std::wstring SystemFolderOf(HANDLE file) {
   return last == std::wstring::npos || last == 0 ? std::wstring() : path.substr(0, last);
 }
 
-// The volume serial numbers of the folders met, so that the costly query runs once a folder,
-// not once a file. The key is the folder's system name (see SystemFolderOf): the files of one
-// folder lie on one volume, so a file can be given its folder's serial without ever making
-// two files on two volumes look like one, or one file look like two. A drive letter would not
-// do: a folder under C:\ may be a mount point of another volume. An entry is trusted for a
-// short while only, so that a volume removed and another given its device name meanwhile
-// (a memory stick swapped, say) is asked again instead of inheriting the old serial.
-class TVolumeSerials {
+struct TFolderVolume {
+  std::uint32_t Serial = 0;
+  bool IndexIdentifiesFiles = false;
+};
+
+// The volume serial numbers of the folders met, and whether the quick index identifies the
+// files there, so that the costly queries run once a folder, not once a file. The key is the
+// folder's system name (see SystemFolderOf): the files of one folder lie on one volume, so a
+// file can be given its folder's serial without ever making two files on two volumes look like
+// one, or one file look like two. A drive letter would not do: a folder under C:\ may be a
+// mount point of another volume. An entry is trusted for a short while only, so that a volume
+// removed and another given its device name meanwhile (a memory stick swapped, say) is asked
+// again instead of inheriting the old serial.
+class TFolderVolumes {
  public:
-  bool Find(const std::wstring& folder, std::uint32_t* serial) {
+  bool Find(const std::wstring& folder, TFolderVolume* volume) {
     std::lock_guard<std::mutex> lock(mutex_);
-    auto it = serials_.find(folder);
-    if (it == serials_.end() || GetTickCount64() - it->second.asked > kTrustedMs) return false;
-    *serial = it->second.serial;
+    auto it = volumes_.find(folder);
+    if (it == volumes_.end() || GetTickCount64() - it->second.asked > kTrustedMs) return false;
+    *volume = it->second.volume;
     return true;
   }
-  void Remember(const std::wstring& folder, std::uint32_t serial) {
+  void Remember(const std::wstring& folder, const TFolderVolume& volume) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (serials_.size() >= kMaxFolders) serials_.clear();
-    serials_[folder] = {serial, GetTickCount64()};
+    if (volumes_.size() >= kMaxFolders) volumes_.clear();
+    volumes_[folder] = {volume, GetTickCount64()};
   }
 
  private:
   static constexpr ULONGLONG kTrustedMs = 2000;
   static constexpr std::size_t kMaxFolders = 4096;
   struct Entry {
-    std::uint32_t serial;
+    TFolderVolume volume;
     ULONGLONG asked;
   };
   std::mutex mutex_;
-  std::map<std::wstring, Entry> serials_;
+  std::map<std::wstring, Entry> volumes_;
 };
 
-TVolumeSerials theVolumeSerials;
+TFolderVolumes theFolderVolumes;
 }  // namespace
 
 std::string ExtendedLengthPath(const std::string& path) { return WideToUtf8(SystemPath(path)); }
@@ -228,19 +301,22 @@ std::int64_t TFileHandle::Size() const {
 }
 
 bool TFileHandle::GetIdentity(Identity* identity) const {
-  const std::wstring folder = SystemFolderOf(Native(handle_));
+  HANDLE file = Native(handle_);
+  const std::wstring folder = SystemFolderOf(file);
+  TFolderVolume volume;
+  const bool known = !folder.empty() && theFolderVolumes.Find(folder, &volume);
   std::uint64_t index = 0;
-  if (folder.empty() || !FileIndexOf(Native(handle_), &index))
-    return FullIdentityOf(Native(handle_), identity);
-  std::uint32_t serial = 0;
-  if (theVolumeSerials.Find(folder, &serial)) {
-    identity->Volume = serial;
+  if (known && volume.IndexIdentifiesFiles && FileIndexOf(file, &index)) {
+    identity->Volume = volume.Serial;
     identity->Index = index;
+    identity->IndexHigh = 0;
     return true;
   }
-  // The folder's first file: the whole answer, whose serial then serves its other files.
-  if (!FullIdentityOf(Native(handle_), identity)) return false;
-  theVolumeSerials.Remember(folder, identity->Volume);
+  // The folder's first file, or a file system whose files need their whole ID: the whole
+  // answer, which then tells what the folder's other files need.
+  if (!WholeIdentityOf(file, identity)) return false;
+  if (!folder.empty() && !known)
+    theFolderVolumes.Remember(folder, {identity->Volume, IndexIdentifiesFiles(file, *identity)});
   return true;
 }
 

@@ -143,7 +143,9 @@ extern const TEnumInfo ScrollStyleType;
 
 class TMemo;
 
-// The lines of a multi-line edit, read from and written to its text.
+// The lines of a multi-line edit, read from and written to its text. The text is split once
+// and the lines kept until it changes, by the program or by the user's editing: reading every
+// line of a long list must not split the whole text again for each line.
 class TMemoStrings : public TStrings {
   DECLARE_CLASS(TMemoStrings, TStrings)
  public:
@@ -158,7 +160,14 @@ class TMemoStrings : public TStrings {
   void SetLines(const std::vector<std::string>& lines) override;
 
  private:
+  friend class TMemo;
+  const std::vector<std::string>& Split() const;
+  // The memo's text has changed: the lines are split again when next read.
+  void TextChanged() { split_ = false; }
+
   TMemo* memo_;
+  mutable std::vector<std::string> lines_;
+  mutable bool split_ = false;
 };
 
 class TMemo : public TWinControl {
@@ -180,6 +189,9 @@ class TMemo : public TWinControl {
 
  protected:
   void CreateParams(TCreateParams& params) override;
+  void InitializeWindow() override;
+  void DestroyWnd() override;
+  void TextChanged() override;
 
  private:
   TMemoStrings* lines_;

@@ -331,16 +331,22 @@ const TClassInfo& TMemoStrings::StaticClass() {
   return info;
 }
 
-int TMemoStrings::Count() const {
-  TStringList lines;
-  lines.SetText(memo_->GetText());
-  return lines.Count();
+const std::vector<std::string>& TMemoStrings::Split() const {
+  if (!split_) {
+    TStringList lines;
+    lines.SetText(memo_->GetText());
+    lines_ = lines.Lines();
+    split_ = true;
+  }
+  return lines_;
 }
 
+int TMemoStrings::Count() const { return static_cast<int>(Split().size()); }
+
 std::string TMemoStrings::Get(int index) const {
-  TStringList lines;
-  lines.SetText(memo_->GetText());
-  return lines.Get(index);
+  const std::vector<std::string>& lines = Split();
+  if (index < 0 || index >= static_cast<int>(lines.size())) ListIndexError(index);
+  return lines[index];
 }
 
 namespace {
@@ -359,21 +365,21 @@ void TMemoStrings::SetLines(const std::vector<std::string>& lines) {
 }
 
 void TMemoStrings::Put(int index, const std::string& s) {
-  std::vector<std::string> lines = Lines();
+  std::vector<std::string> lines = Split();
   if (index < 0 || index >= static_cast<int>(lines.size())) ListIndexError(index);
   lines[index] = s;
   SetLines(lines);
 }
 
 void TMemoStrings::Insert(int index, const std::string& s) {
-  std::vector<std::string> lines = Lines();
+  std::vector<std::string> lines = Split();
   if (index < 0 || index > static_cast<int>(lines.size())) ListIndexError(index);
   lines.insert(lines.begin() + index, s);
   SetLines(lines);
 }
 
 void TMemoStrings::Delete(int index) {
-  std::vector<std::string> lines = Lines();
+  std::vector<std::string> lines = Split();
   if (index < 0 || index >= static_cast<int>(lines.size())) ListIndexError(index);
   lines.erase(lines.begin() + index);
   SetLines(lines);
@@ -421,7 +427,24 @@ void TMemo::CreateParams(TCreateParams& params) {
   params.ExStyle |= WS_EX_CLIENTEDGE;
 }
 
+void TMemo::InitializeWindow() {
+  TWinControl::InitializeWindow();
+  lines_->TextChanged();
+}
+
+// The window's text is kept in the control once the window is gone.
+void TMemo::DestroyWnd() { lines_->TextChanged(); }
+
+void TMemo::TextChanged() {
+  TWinControl::TextChanged();
+  lines_->TextChanged();
+}
+
 void TMemo::WndProc(TMessage& m) {
+  // The text changes through a window's text, set by anyone, or by the user's editing, which
+  // the window reports; a multi-line edit does not report a change of its window's text.
+  if (m.Msg == WM_SETTEXT || (m.Msg == CN_BASE + WM_COMMAND && HIWORD(m.WParam) == EN_CHANGE))
+    lines_->TextChanged();
   if (m.Msg == WM_GETDLGCODE) {
     DefaultHandler(m);
     // Tab moves the focus on, and focusing by Tab does not select the whole text.

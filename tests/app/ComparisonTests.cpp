@@ -412,6 +412,29 @@ TEST_F(MainFormTest, AStopOrExitIsSeenWhileOneHugeFolderIsListed) {
   }
 }
 
+TEST_F(MainFormTest, FolderLinesThatTheUserDeletesDuringTheReadingCountAsEmpty) {
+  TempFolder dir;
+  std::vector<std::string> folders;
+  for (const char* name : {"first", "second", "third"}) {
+    folders.push_back(dir.MakeFolder(name));
+    dir.Write(std::string(name) + "\\a", name);
+    dir.Write(std::string(name) + "\\b", name);
+  }
+  // At the first events of the reading, the user selects the whole folder list and deletes
+  // it: the last line is gone by the time the reading comes to it.
+  form->EventPacer.SetInterval(std::chrono::milliseconds(0));
+  HWND memo = static_cast<HWND>(form->mmDirs->Handle());
+  PostMessageW(memo, EM_SETSEL, 0, -1);
+  PostMessageW(memo, WM_CLEAR, 0, 0);
+  Compare(folders);
+  EXPECT_EQ(form->mmDirs->GetText(), "");
+  ::Rows rows = Rows();
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows.front(), (std::pair{dir / "first\\a", dir / "first\\b"}));
+  EXPECT_NE(rows.back(), (std::pair{dir / "third\\a", dir / "third\\b"}));
+  EXPECT_LE(rows.size(), 2u);
+}
+
 TEST_F(MainFormTest, ClosingTheWindowInAnyWayEndsTheReadingAtOnce) {
   TempFolder dir;
   WriteManyFiles(dir, 1500, Twins::InPairs);

@@ -152,6 +152,11 @@ TEST(AddFolderTo, AddsOneLineThatEndsInASeparator) {
       {{"C:\\Data\\"}, "C:\\Data", {"C:\\Data\\"}},
       {{"C:\\Data\\"}, "c:\\DATA\\", {"C:\\Data\\"}},
       {{"C:\\Ärger\\"}, "c:\\ärger", {"C:\\Ärger\\"}},
+      {{"D:\\Фото\\"}, "d:\\ФОТО", {"D:\\Фото\\"}},
+      {{"D:\\Фото\\"}, "D:\\Фото 2", {"D:\\Фото\\", "D:\\Фото 2\\"}},
+      {{"D:\\Фото\\"}, "D:\\Фотоn", {"D:\\Фото\\", "D:\\Фотоn\\"}},
+      // Lines listed twice stay as they are.
+      {{"C:\\Data\\", "c:\\data\\"}, "C:\\DATA", {"C:\\Data\\", "c:\\data\\"}},
       {{"C:\\Data"}, "C:\\Data", {"C:\\Data", "C:\\Data\\"}},
       {{"typed by hand", "C:\\Other\\"}, "C:\\Data", {"typed by hand", "C:\\Other\\", "C:\\Data\\"}},
   };

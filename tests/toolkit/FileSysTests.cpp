@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "FileSys.h"
 #include "SysUtils.h"
@@ -147,10 +148,25 @@ TEST(FileIdentity, IsTheSystemsOwnAnswerOnEveryVolumeAndInEveryFolder) {
       ASSERT_NE(system, INVALID_HANDLE_VALUE) << path;
       BY_HANDLE_FILE_INFORMATION info;
       ASSERT_TRUE(GetFileInformationByHandle(system, &info));
+      // The 128-bit ID, where the file system offers it, is the file's whole ID.
+      struct {
+        ULONGLONG VolumeSerialNumber;
+        unsigned char Identifier[16];
+      } wide = {};  // the system's FILE_ID_INFO, which the headers show from Windows 8 on
+      const auto kFileIdInfo = static_cast<FILE_INFO_BY_HANDLE_CLASS>(18);
+      const bool hasWideId = GetFileInformationByHandleEx(system, kFileIdInfo, &wide, sizeof wide);
       CloseHandle(system);
       EXPECT_EQ(identity.Volume, info.dwVolumeSerialNumber) << path;
       EXPECT_EQ(identity.Index, (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow)
           << path;
+      std::uint64_t low = 0, high = 0;
+      if (hasWideId) {
+        std::memcpy(&low, wide.Identifier, 8);
+        std::memcpy(&high, wide.Identifier + 8, 8);
+        EXPECT_EQ(identity.Volume, static_cast<std::uint32_t>(wide.VolumeSerialNumber)) << path;
+        EXPECT_EQ(identity.Index, low) << path;
+      }
+      EXPECT_EQ(identity.IndexHigh, high) << path;
     }
   }
 }
