@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 
 #include "FileSys.h"
@@ -51,10 +52,13 @@ class IdentitySet {
     TFileHandle::Identity id;
     return file.IsOpen() && file.GetIdentity(&id) && Add(id);
   }
-  bool Add(const TFileHandle::Identity& id) { return seen_.insert({id.Volume, id.Index}).second; }
+  bool Add(const TFileHandle::Identity& id) {
+    return seen_.insert({id.Volume, id.IndexHigh, id.Index}).second;
+  }
 
  private:
-  std::set<std::pair<std::uint32_t, std::uint64_t>> seen_;
+  // The whole ID: where files are told apart by 128 bits, two may share the low 64.
+  std::set<std::tuple<std::uint32_t, std::uint64_t, std::uint64_t>> seen_;
 };
 
 std::uint64_t GroupBytes(const std::vector<TFileRec>& records, const TRecordClass& group) {
