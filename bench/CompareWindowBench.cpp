@@ -6,18 +6,19 @@
 //   compare_window_bench.exe FOLDER_LINES_FILE ROWS_FILE
 //
 // Prints one line: "seconds=S rows=N idle_mib=I peak_mib=P", the comparison's time and the
-// working set before it and at its peak. The rows file is "#paths K", K paths, "#pairs N" and
-// N lines "I<TAB>J" of indices into the paths: the rows of a group of 10,000 identical files
-// would take gigabytes as text.
+// working set before it and at its peak. The rows file holds the classes of identical files
+// that the rows are made from: "#paths K", K paths, "#classes N" and N lines "I<TAB>J<TAB>..."
+// of indices into the paths; the rows of a group of 10,000 identical files would take
+// gigabytes as text.
 #include <windows.h>
 // after windows.h, which it needs
 #include <psapi.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "Forms.h"
@@ -54,26 +55,28 @@ int ListedRows(const TStringGrid* grid) {
   return none ? 0 : grid->RowCount();
 }
 
-bool WriteRows(const TStringGrid* grid, const char* fileName) {
+// The rows come from the classes of identical files (the tests hold them to the order of
+// testing every pair); the classes are written, and the rows are checked against them here,
+// every row of a list up to a million rows and an even spread of a million beyond that.
+bool RowsShowTheClasses(const TStringGrid* grid, const TPairRows& pairs) {
   const int rows = ListedRows(grid);
-  std::unordered_map<std::string, int> indexOf;
-  std::vector<const std::string*> paths;
-  std::vector<std::pair<int, int>> pairs;
-  pairs.reserve(rows);
-  auto index = [&](const std::string& path) {
-    auto [it, added] = indexOf.try_emplace(path, static_cast<int>(paths.size()));
-    if (added) paths.push_back(&it->first);
-    return it->second;
-  };
-  for (int r = 0; r < rows; ++r) {
-    int left = index(grid->Cells(0, r));
-    pairs.emplace_back(left, index(grid->Cells(1, r)));
-  }
+  if (rows != pairs.Count()) return false;
+  const int step = std::max(1, rows / 1000000);
+  for (int r = 0; r < rows; r += step)
+    if (grid->Cells(0, r) != pairs.Text(0, r) || grid->Cells(1, r) != pairs.Text(1, r))
+      return false;
+  return true;
+}
+
+bool WriteClasses(const TPairRows& pairs, const char* fileName) {
   std::ofstream out(fileName, std::ios::binary);
-  out << "#paths " << paths.size() << '\n';
-  for (const std::string* path : paths) out << *path << '\n';
-  out << "#pairs " << pairs.size() << '\n';
-  for (const auto& [left, right] : pairs) out << left << '\t' << right << '\n';
+  out << "#paths " << pairs.MemberCount() << '\n';
+  for (int m = 0; m < pairs.MemberCount(); ++m) out << pairs.Path(m) << '\n';
+  out << "#classes " << pairs.Classes().size() << '\n';
+  for (const std::vector<int>& cls : pairs.Classes()) {
+    for (std::size_t i = 0; i < cls.size(); ++i) out << (i ? "\t" : "") << cls[i];
+    out << '\n';
+  }
   return static_cast<bool>(out.flush());
 }
 
@@ -115,7 +118,11 @@ int main(int argc, char** argv) {
     const TWorkingSet after = WorkingSet();
     std::printf("seconds=%.4f rows=%d idle_mib=%.1f peak_mib=%.1f\n", seconds,
                 ListedRows(MainForm->sgFiles), idle.Current, after.Peak);
-    if (!WriteRows(MainForm->sgFiles, argv[2])) {
+    if (!RowsShowTheClasses(MainForm->sgFiles, MainForm->PairRows)) {
+      std::fprintf(stderr, "the list's rows are not the pairs of the classes\n");
+      exitCode = 1;
+    }
+    if (!WriteClasses(MainForm->PairRows, argv[2])) {
       std::fprintf(stderr, "cannot write %s\n", argv[2]);
       exitCode = 1;
     }
