@@ -63,6 +63,12 @@ std::uint64_t GroupBytes(const std::vector<TFileRec>& records, const TRecordClas
   return bytes;
 }
 
+std::uint64_t LargestListed(const std::vector<TFileRec>& records, const TRecordClass& group) {
+  std::uint64_t largest = 0;
+  for (int record : group) largest = std::max(largest, records[record].Size);
+  return largest;
+}
+
 // Reads a file whole, but no more than limit bytes; false on a read error.
 bool ReadUpTo(TFileHandle& file, std::uint64_t limit, std::vector<char>* bytes) {
   bytes->clear();
@@ -117,7 +123,11 @@ bool TContentConfirmer::ConfirmAll(const std::vector<TFileRec>& records,
 bool TContentConfirmer::Confirm(const std::vector<TFileRec>& records, const TRecordClass& group,
                                 std::vector<TRecordClass>* classes) {
   if (group.size() <= maxOpen_) return ConfirmSideBySide(records, group, classes);
-  if (GroupBytes(records, group) <= wholeBudget_) return ConfirmWhole(records, group, classes);
+  // Small files are read whole even when the group's bytes exceed the budget: the copies that
+  // the budget holds spare the files of their content a second opening.
+  if (GroupBytes(records, group) <= wholeBudget_ ||
+      LargestListed(records, group) <= std::min<std::uint64_t>(kSingleBlock, wholeBudget_))
+    return ConfirmWhole(records, group, classes);
   return ConfirmByHash(records, group, classes);
 }
 
@@ -214,16 +224,28 @@ bool TContentConfirmer::SplitSideBySide(const std::vector<TFileRec>& records,
 bool TContentConfirmer::ConfirmWhole(const std::vector<TFileRec>& records,
                                      const TRecordClass& group,
                                      std::vector<TRecordClass>* classes) {
-  // One kept copy of each content met so far, found through its hash. The identities of its
-  // files are asked only once a second file holds that content: most contents have none.
+  // One kept copy of each content met while the budget lasts, found through its hash, so that
+  // a later file of that content is compared with it in memory and never opened again. The
+  // identities of its files are asked only once a second file holds that content: most
+  // contents have none.
   struct Kept {
-    std::vector<char> bytes;
+    std::size_t at = 0, size = 0;  // where its bytes lie in the pool
+    int nextOfHash = -1;           // another kept content with the same hash
     TRecordClass members;
     IdentitySet identities;
     bool identitiesKnown = false;
   };
   std::vector<Kept> kept;
-  std::unordered_map<THash128, std::vector<int>, THash128Hasher> keptOfHash;
+  std::vector<char> pool;
+  pool.reserve(static_cast<std::size_t>(std::min(GroupBytes(records, group), wholeBudget_)));
+  std::unordered_map<THash128, int, THash128Hasher> keptOfHash;
+  keptOfHash.reserve(group.size());
+  // The files met once the budget is spent whose bytes match no kept copy, by hash. No copy is
+  // kept after the first of them, so they can pair only among themselves, and they are opened
+  // again to be compared byte for byte: a hash only splits.
+  std::vector<TRecordClass> unkept;
+  std::unordered_map<THash128, int, THash128Hasher> unkeptOfHash;
+  bool keeping = true;
   std::vector<char> bytes;
   auto classesSoFar = [&] {
     std::vector<TRecordClass> found;
@@ -237,14 +259,16 @@ bool TContentConfirmer::ConfirmWhole(const std::vector<TFileRec>& records,
     if (file.IsOpen() && ReadUpTo(file, r.Size + 1, &bytes) && bytes.size() == r.Size) {
       std::unique_ptr<TContentHasher> hasher = makeHasher_();
       hasher->Add(bytes.data(), bytes.size());
-      std::vector<int>& sameHash = keptOfHash[hasher->Result()];
-      auto same = std::find_if(sameHash.begin(), sameHash.end(),
-                               [&](int k) { return kept[k].bytes == bytes; });
-      if (same == sameHash.end()) {
-        sameHash.push_back(static_cast<int>(kept.size()));
-        kept.push_back({bytes, {record}, {}, false});
-      } else {
-        Kept& k = kept[*same];
+      const THash128 hash = hasher->Result();
+      auto head = keptOfHash.find(hash);
+      int same = head == keptOfHash.end() ? -1 : head->second;
+      auto differs = [&](const Kept& k) {
+        return k.size != bytes.size() ||
+               std::memcmp(pool.data() + k.at, bytes.data(), bytes.size()) != 0;
+      };
+      while (same >= 0 && differs(kept[same])) same = kept[same].nextOfHash;
+      if (same >= 0) {
+        Kept& k = kept[same];
         TFileHandle::Identity id;
         const bool known = file.GetIdentity(&id);
         // Closed first, so that the first file opens again also when it is this very file.
@@ -257,16 +281,35 @@ bool TContentConfirmer::ConfirmWhole(const std::vector<TFileRec>& records,
           k.identitiesKnown = true;
         }
         if (known && k.identities.Add(id)) k.members.push_back(record);
+      } else if (keeping && pool.size() + bytes.size() <= wholeBudget_) {
+        Kept k;
+        k.at = pool.size();
+        k.size = bytes.size();
+        k.nextOfHash = head == keptOfHash.end() ? -1 : head->second;
+        k.members = {record};
+        pool.insert(pool.end(), bytes.begin(), bytes.end());
+        keptOfHash[hash] = static_cast<int>(kept.size());
+        kept.push_back(std::move(k));
+      } else {
+        keeping = false;
+        auto [it, added] = unkeptOfHash.try_emplace(hash, static_cast<int>(unkept.size()));
+        if (added) unkept.emplace_back();
+        unkept[it->second].push_back(record);
       }
     }
     file.Close();
     if (!afterStep_()) {
-      // Every class so far is confirmed byte for byte: the files read before the stop pair.
+      // Every kept class is confirmed byte for byte: the files read before the stop pair.
       classesSoFar();
       return false;
     }
   }
   classesSoFar();
+  // The memory of the kept copies is not needed for the files read again.
+  std::vector<char>().swap(pool);
+  for (TRecordClass& members : unkept)
+    if (members.size() >= 2 && !ConfirmAgainstFirst(records, std::move(members), classes))
+      return false;
   return true;
 }
 

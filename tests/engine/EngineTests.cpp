@@ -74,16 +74,20 @@ struct ReadingPath {
   std::uint64_t wholeBudget;
   bool weakHash;
   bool hashSplit;
+  bool budgetRunsOut = false;  // read whole, with copies kept for only part of a group
 };
 
-// The three paths of a group: side by side (the default bound holds every group here), read
-// whole one at a time, and split by hash and confirmed MaxOpenFiles at a time.
+// The paths of a group: side by side (the default bound holds every group here), read whole
+// one at a time, read whole with copies kept until the budget is spent and the rest split by
+// hash, and split by hash and confirmed MaxOpenFiles at a time.
 const ReadingPath kSetups[] = {
     {"side by side", 256, 64u << 20, false, false},
     {"read whole", 3, 64u << 20, false, false},
     {"split by hash", 3, 0, false, true},
     {"read whole, every hash equal", 3, 64u << 20, true, false},
     {"split by hash, every hash equal", 3, 0, true, true},
+    {"read whole until the budget is spent", 3, 9000, false, false, true},
+    {"read whole until a small budget is spent, every hash equal", 3, 12, true, false, true},
 };
 
 void Apply(const ReadingPath& setup, TContentConfirmer* confirmer) {
@@ -134,7 +138,9 @@ TEST(Engine, EachCandidateIsOpenedOnceUnlessItsGroupIsSplitByHash) {
     std::vector<TRecordClass> classes;
     ASSERT_TRUE(confirmer.ConfirmAll(records, &classes));
     EXPECT_EQ(classes.size(), 4u);
-    if (setup.hashSplit) continue;  // once for the hash, once more for the bytes
+    // Split by hash: once for the hash, once more for the bytes. A budget that runs out is
+    // the next test's.
+    if (setup.hashSplit || setup.budgetRunsOut) continue;
     // Read whole, the first file of each content is opened once more for its identity.
     const bool readWhole = setup.maxOpen < 12;
     for (const auto& [path, count] : opened) {
@@ -143,6 +149,33 @@ TEST(Engine, EachCandidateIsOpenedOnceUnlessItsGroupIsSplitByHash) {
     }
     EXPECT_EQ(opened.size(), 12u);
   }
+}
+
+TEST(Engine, AFileOfAContentWhoseCopyWasKeptIsOpenedOnceTheOthersTwice) {
+  TempFolder dir;
+  // Four contents in turn: the budget keeps copies of the first two, then it is spent.
+  for (int i = 0; i < 12; ++i)
+    dir.Write("f" + std::to_string(10 + i), std::string(3000, static_cast<char>('a' + i % 4)));
+  std::vector<TFileRec> records = ListedRecords({dir.Path()});
+  std::map<std::string, int> opened;
+  TContentConfirmer confirmer([] { return true; },
+                              [&](const std::string& path) {
+                                ++opened[path];
+                                return TFileHandle::OpenExclusive(path);
+                              });
+  confirmer.SetMaxOpenFiles(3);
+  confirmer.SetWholeReadBudget(6000);
+  std::vector<TRecordClass> classes;
+  ASSERT_TRUE(confirmer.ConfirmAll(records, &classes));
+  EXPECT_EQ(classes, (std::vector<TRecordClass>{{0, 4, 8}, {1, 5, 9}, {2, 6, 10}, {3, 7, 11}}));
+  // Kept: f10 and f11, opened again for their identities only; f14, f15, f18 and f19 are
+  // compared with them in memory. The files of the other two contents are read again for
+  // their bytes.
+  const std::map<std::string, int> expected = {
+      {dir / "f10", 2}, {dir / "f11", 2}, {dir / "f12", 2}, {dir / "f13", 2},
+      {dir / "f14", 1}, {dir / "f15", 1}, {dir / "f16", 2}, {dir / "f17", 2},
+      {dir / "f18", 1}, {dir / "f19", 1}, {dir / "f20", 2}, {dir / "f21", 2}};
+  EXPECT_EQ(opened, expected);
 }
 
 TEST(Engine, AFileThatDiffersEarlyIsClosedWhileItsGroupReadsOn) {
