@@ -23,7 +23,9 @@ they do not, the script names the tree and a few differing pairs and exits with 
 --native-engine CMD adds a natively built comparison engine: it is run as
 `CMD FOLDER_LINES_FILE PAIRS_FILE`, with one Unix folder per line, and must write its pairs
 either as lines "LEFT<TAB>RIGHT" of paths or in the window bench's indexed form ("#paths K",
-K paths, "#pairs N", N lines "I<TAB>J"). It is timed like the peers and checked like the window.
+K paths, "#pairs N", N lines "I<TAB>J"), or as classes of identical files like the peers'
+groups ("#paths K", K paths, "#classes N", N lines "I<TAB>J<TAB>..." of two or more indices),
+which are expanded into their pairs. It is timed like the peers and checked like the window.
 
 Missing peers and GNU time are installed with apt-get. The Windows executables are built in
 --build-dir (the project's usual build) unless --no-build; --no-wine leaves Twinseek out.
@@ -264,14 +266,17 @@ def jdupes_groups(path: str) -> list[list[str]]:
 
 
 def read_pairs(path: str):
-    """Yields the unordered pairs of a rows file, as Unix paths, in either of its forms."""
+    """Yields the unordered pairs of a rows file, as Unix paths, in any of its forms."""
     with open(path, encoding="utf-8", errors="surrogateescape") as f:
         first = f.readline().rstrip("\r\n")
         if first.startswith("#paths "):
             paths = [unix_path(f.readline().rstrip("\r\n")) for _ in range(int(first.split()[1]))]
             header = f.readline().split()
+            if header[:1] == ["#classes"]:
+                yield from class_pairs(path, f, paths, int(header[1]))
+                return
             if header[:1] != ["#pairs"]:
-                raise ValueError(f"{path}: no #pairs line after the paths")
+                raise ValueError(f"{path}: no #pairs or #classes line after the paths")
             count = 0
             for line in f:
                 left, right = line.split("\t")
@@ -285,6 +290,21 @@ def read_pairs(path: str):
             left, right = line.split("\t")
             yield unix_path(left), unix_path(right)
             line = f.readline().rstrip("\r\n")
+
+
+def class_pairs(path: str, f, paths, announced: int):
+    """Yields every unordered pair of each class line "I<TAB>J<TAB>..." of record indices."""
+    count = 0
+    for line in f:
+        members = [paths[int(i)] for i in line.split("\t")]
+        if len(members) < 2:
+            raise ValueError(f"{path}: a class of fewer than two files")
+        count += 1
+        for i, left in enumerate(members):
+            for right in members[i + 1:]:
+                yield left, right
+    if count != announced:
+        raise ValueError(f"{path}: {count} classes listed, {announced} announced")
 
 
 def pair_count(groups) -> int:
