@@ -123,8 +123,8 @@ bool TContentConfirmer::ConfirmAll(const std::vector<TFileRec>& records,
 bool TContentConfirmer::Confirm(const std::vector<TFileRec>& records, const TRecordClass& group,
                                 std::vector<TRecordClass>* classes) {
   if (group.size() <= maxOpen_) return ConfirmSideBySide(records, group, classes);
-  // Small files are read whole even when the group's bytes exceed the budget: the copies that
-  // the budget holds spare the files of their content a second opening.
+  // Small files are read whole even when the group's bytes exceed the budget: only the first
+  // file of a content that has another is opened a second time, not every file of it.
   if (GroupBytes(records, group) <= wholeBudget_ ||
       LargestListed(records, group) <= std::min<std::uint64_t>(kSingleBlock, wholeBudget_))
     return ConfirmWhole(records, group, classes);
@@ -224,32 +224,62 @@ bool TContentConfirmer::SplitSideBySide(const std::vector<TFileRec>& records,
 bool TContentConfirmer::ConfirmWhole(const std::vector<TFileRec>& records,
                                      const TRecordClass& group,
                                      std::vector<TRecordClass>* classes) {
-  // One kept copy of each content met while the budget lasts, found through its hash, so that
-  // a later file of that content is compared with it in memory and never opened again. The
-  // identities of its files are asked only once a second file holds that content: most
-  // contents have none.
-  struct Kept {
-    std::size_t at = 0, size = 0;  // where its bytes lie in the pool
-    int nextOfHash = -1;           // another kept content with the same hash
-    TRecordClass members;
+  // The contents met in the group, found through their hashes. Nothing of a content is asked or
+  // kept while it has one file, as most have: only when a second file of its hash comes is its
+  // first file opened again, for its bytes and its identity, and its bytes are kept (while the
+  // budget lasts) for the files of that hash that follow. Fresh memory for a copy of every
+  // file would cost more under some systems than that second opening of a few.
+  struct Content {
+    int first;
+    TRecordClass others;
+    int nextOfHash = -1;      // an earlier content with the same hash
+    bool firstRead = false;   // the first file was opened again
+    bool dropped = false;     // the first file could then not be read: no class
+    std::vector<char> bytes;  // the first file's, when kept
+    bool kept = false;
     IdentitySet identities;
-    bool identitiesKnown = false;
   };
-  std::vector<Kept> kept;
-  std::vector<char> pool;
-  pool.reserve(static_cast<std::size_t>(std::min(GroupBytes(records, group), wholeBudget_)));
-  std::unordered_map<THash128, int, THash128Hasher> keptOfHash;
-  keptOfHash.reserve(group.size());
-  // The files met once the budget is spent whose bytes match no kept copy, by hash. No copy is
-  // kept after the first of them, so they can pair only among themselves, and they are opened
-  // again to be compared byte for byte: a hash only splits.
-  std::vector<TRecordClass> unkept;
-  std::unordered_map<THash128, int, THash128Hasher> unkeptOfHash;
-  bool keeping = true;
-  std::vector<char> bytes;
+  std::vector<Content> contents;
+  std::unordered_map<THash128, int, THash128Hasher> lastOfHash;
+  lastOfHash.reserve(group.size());
+  std::uint64_t keptBytes = 0;
+  std::vector<char> bytes, firstBytes;
+  auto readFirst = [&](Content& c) {
+    TFileHandle file = open_(records[c.first].FileName);
+    return file.IsOpen() && ReadUpTo(file, records[c.first].Size + 1, &firstBytes) &&
+           firstBytes.size() == records[c.first].Size &&
+           (c.firstRead || c.identities.AddFileOf(file));
+  };
+  // Whether the bytes in hand are the content's, reading its first file again when needed.
+  auto holds = [&](Content& c) {
+    if (c.dropped) return false;
+    if (!c.kept) {
+      const bool read = readFirst(c);
+      if (!c.firstRead) {
+        // A first file that cannot be read now is left out, as it would have been had it
+        // been read now.
+        c.firstRead = true;
+        c.dropped = !read;
+        if (c.dropped) return false;
+        if (keptBytes + firstBytes.size() <= wholeBudget_) {
+          c.bytes = firstBytes;
+          c.kept = true;
+          keptBytes += firstBytes.size();
+        }
+      }
+      if (!read) return false;
+    }
+    const std::vector<char>& theirs = c.kept ? c.bytes : firstBytes;
+    return theirs.size() == bytes.size() &&
+           std::memcmp(theirs.data(), bytes.data(), bytes.size()) == 0;
+  };
   auto classesSoFar = [&] {
     std::vector<TRecordClass> found;
-    for (Kept& k : kept) found.push_back(std::move(k.members));
+    for (Content& c : contents) {
+      if (c.dropped || c.others.empty()) continue;
+      c.others.insert(c.others.begin(), c.first);
+      found.push_back(std::move(c.others));
+    }
     AppendClasses(std::move(found), classes);
   };
   for (int record : group) {
@@ -260,56 +290,45 @@ bool TContentConfirmer::ConfirmWhole(const std::vector<TFileRec>& records,
       std::unique_ptr<TContentHasher> hasher = makeHasher_();
       hasher->Add(bytes.data(), bytes.size());
       const THash128 hash = hasher->Result();
-      auto head = keptOfHash.find(hash);
-      int same = head == keptOfHash.end() ? -1 : head->second;
-      auto differs = [&](const Kept& k) {
-        return k.size != bytes.size() ||
-               std::memcmp(pool.data() + k.at, bytes.data(), bytes.size()) != 0;
-      };
-      while (same >= 0 && differs(kept[same])) same = kept[same].nextOfHash;
-      if (same >= 0) {
-        Kept& k = kept[same];
-        TFileHandle::Identity id;
-        const bool known = file.GetIdentity(&id);
-        // Closed first, so that the first file opens again also when it is this very file.
+      auto last = lastOfHash.find(hash);
+      TFileHandle::Identity id;
+      bool known = false;
+      if (last != lastOfHash.end()) {
+        // Another file has this hash: this one's identity while it is open, and closed
+        // before the first file opens again, which may be this very file.
+        known = file.GetIdentity(&id);
         file.Close();
-        if (!k.identitiesKnown) {
-          // The first file is opened again for its identity; one that cannot be opened now
-          // is left out, as it would have been had it been read now.
-          TFileHandle first = open_(records[k.members.front()].FileName);
-          if (!k.identities.AddFileOf(first)) k.members.clear();
-          k.identitiesKnown = true;
-        }
-        if (known && k.identities.Add(id)) k.members.push_back(record);
-      } else if (keeping && pool.size() + bytes.size() <= wholeBudget_) {
-        Kept k;
-        k.at = pool.size();
-        k.size = bytes.size();
-        k.nextOfHash = head == keptOfHash.end() ? -1 : head->second;
-        k.members = {record};
-        pool.insert(pool.end(), bytes.begin(), bytes.end());
-        keptOfHash[hash] = static_cast<int>(kept.size());
-        kept.push_back(std::move(k));
+      }
+      int same = last == lastOfHash.end() ? -1 : last->second;
+      while (same >= 0 && !holds(contents[same])) same = contents[same].nextOfHash;
+      if (same >= 0) {
+        if (known && contents[same].identities.Add(id)) contents[same].others.push_back(record);
       } else {
-        keeping = false;
-        auto [it, added] = unkeptOfHash.try_emplace(hash, static_cast<int>(unkept.size()));
-        if (added) unkept.emplace_back();
-        unkept[it->second].push_back(record);
+        Content c;
+        c.first = record;
+        c.nextOfHash = last == lastOfHash.end() ? -1 : last->second;
+        // A content that shares its hash with another keeps its bytes and identity at once.
+        if (last != lastOfHash.end()) {
+          c.firstRead = true;
+          c.dropped = !known || !c.identities.Add(id);
+          if (!c.dropped && keptBytes + bytes.size() <= wholeBudget_) {
+            c.bytes = bytes;
+            c.kept = true;
+            keptBytes += bytes.size();
+          }
+        }
+        lastOfHash[hash] = static_cast<int>(contents.size());
+        contents.push_back(std::move(c));
       }
     }
     file.Close();
     if (!afterStep_()) {
-      // Every kept class is confirmed byte for byte: the files read before the stop pair.
+      // Every class so far is confirmed byte for byte: the files read before the stop pair.
       classesSoFar();
       return false;
     }
   }
   classesSoFar();
-  // The memory of the kept copies is not needed for the files read again.
-  std::vector<char>().swap(pool);
-  for (TRecordClass& members : unkept)
-    if (members.size() >= 2 && !ConfirmAgainstFirst(records, std::move(members), classes))
-      return false;
   return true;
 }
 

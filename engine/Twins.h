@@ -25,14 +25,15 @@ std::vector<TRecordClass> CandidateGroups(const std::vector<TFileRec>& records);
 //
 // A group of up to MaxOpenFiles files is read side by side, block by block, each file opened
 // once. A larger group is read one file at a time. When its bytes fit the whole-read budget,
-// or its files are small, each file is read whole and compared in memory with the kept copies
-// of its hash; a copy of each content is kept while the budget lasts, so a file whose content
-// was kept is opened once (the first file of a content once more, for its identity). The
-// files met after the budget is spent, and the files of a group of larger files, are split by
-// their content hash, and then the files of one hash are compared byte for byte against the
-// first of them, MaxOpenFiles at a time. A hash only splits a group: every class is confirmed
-// byte for byte. Files are closed as soon as their reading is over, and at most MaxOpenFiles
-// are open at once.
+// or its files are small, each file is read whole and compared with the earlier contents of
+// its hash: the first file of a content is opened once more when a second file of its hash
+// comes, for its bytes and its identity, and its bytes are kept while the budget lasts (read
+// again for every later file of that hash once it is spent); every other file is opened once.
+// The files of a larger group of larger files are split by their content hash first, and
+// then the files of one hash are compared byte for byte against the first of them,
+// MaxOpenFiles at a time. A hash only splits a group: every class is confirmed byte for byte.
+// Files are closed as soon as their reading is over, and at most MaxOpenFiles are open at
+// once.
 class TContentConfirmer {
  public:
   // Called after each file is opened and after each round of blocks; false stops.

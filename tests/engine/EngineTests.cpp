@@ -74,12 +74,12 @@ struct ReadingPath {
   std::uint64_t wholeBudget;
   bool weakHash;
   bool hashSplit;
-  bool budgetRunsOut = false;  // read whole, with copies kept for only part of a group
+  bool budgetRunsOut = false;  // read whole, the bytes of only some contents kept
 };
 
 // The paths of a group: side by side (the default bound holds every group here), read whole
-// one at a time, read whole with copies kept until the budget is spent and the rest split by
-// hash, and split by hash and confirmed MaxOpenFiles at a time.
+// one at a time, read whole with the bytes of contents kept until the budget is spent and read
+// again after that, and split by hash and confirmed MaxOpenFiles at a time.
 const ReadingPath kSetups[] = {
     {"side by side", 256, 64u << 20, false, false},
     {"read whole", 3, 64u << 20, false, false},
@@ -141,21 +141,25 @@ TEST(Engine, EachCandidateIsOpenedOnceUnlessItsGroupIsSplitByHash) {
     // Split by hash: once for the hash, once more for the bytes. A budget that runs out is
     // the next test's.
     if (setup.hashSplit || setup.budgetRunsOut) continue;
-    // Read whole, the first file of each content is opened once more for its identity.
+    // Read whole, the first file of a content is opened once more, for its bytes and its
+    // identity, when a second file of its hash comes. With every hash equal that is the
+    // group's first file only: each later content meets a hash seen before, so its bytes and
+    // identity are taken while its first file is open.
     const bool readWhole = setup.maxOpen < 12;
     for (const auto& [path, count] : opened) {
-      const bool firstOfItsContent = path < dir / "f14";
-      EXPECT_EQ(count, readWhole && firstOfItsContent ? 2 : 1) << path;
+      const bool readAgain = setup.weakHash ? path == dir / "f10" : path < dir / "f14";
+      EXPECT_EQ(count, readWhole && readAgain ? 2 : 1) << path;
     }
     EXPECT_EQ(opened.size(), 12u);
   }
 }
 
-TEST(Engine, AFileOfAContentWhoseCopyWasKeptIsOpenedOnceTheOthersTwice) {
+TEST(Engine, ReadWholeTheFirstFileOfAContentIsReadAgainOnlyWhenItsBytesAreNotKept) {
   TempFolder dir;
-  // Four contents in turn: the budget keeps copies of the first two, then it is spent.
+  // Four contents in turn; the budget keeps the bytes of the first two.
   for (int i = 0; i < 12; ++i)
     dir.Write("f" + std::to_string(10 + i), std::string(3000, static_cast<char>('a' + i % 4)));
+  dir.Write("g", std::string(3000, 'z'));  // a content of one file
   std::vector<TFileRec> records = ListedRecords({dir.Path()});
   std::map<std::string, int> opened;
   TContentConfirmer confirmer([] { return true; },
@@ -168,13 +172,12 @@ TEST(Engine, AFileOfAContentWhoseCopyWasKeptIsOpenedOnceTheOthersTwice) {
   std::vector<TRecordClass> classes;
   ASSERT_TRUE(confirmer.ConfirmAll(records, &classes));
   EXPECT_EQ(classes, (std::vector<TRecordClass>{{0, 4, 8}, {1, 5, 9}, {2, 6, 10}, {3, 7, 11}}));
-  // Kept: f10 and f11, opened again for their identities only; f14, f15, f18 and f19 are
-  // compared with them in memory. The files of the other two contents are read again for
-  // their bytes.
+  // f10 and f11 are read again once, when f14 and f15 come, and kept; f12 and f13 are read
+  // again for each later file of their content. Every other file is opened once.
   const std::map<std::string, int> expected = {
-      {dir / "f10", 2}, {dir / "f11", 2}, {dir / "f12", 2}, {dir / "f13", 2},
-      {dir / "f14", 1}, {dir / "f15", 1}, {dir / "f16", 2}, {dir / "f17", 2},
-      {dir / "f18", 1}, {dir / "f19", 1}, {dir / "f20", 2}, {dir / "f21", 2}};
+      {dir / "f10", 2}, {dir / "f11", 2}, {dir / "f12", 3}, {dir / "f13", 3}, {dir / "f14", 1},
+      {dir / "f15", 1}, {dir / "f16", 1}, {dir / "f17", 1}, {dir / "f18", 1}, {dir / "f19", 1},
+      {dir / "f20", 1}, {dir / "f21", 1}, {dir / "g", 1}};
   EXPECT_EQ(opened, expected);
 }
 
