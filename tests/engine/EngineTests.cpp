@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 
@@ -179,6 +180,33 @@ TEST(Engine, ReadWholeTheFirstFileOfAContentIsReadAgainOnlyWhenItsBytesAreNotKep
       {dir / "f15", 1}, {dir / "f16", 1}, {dir / "f17", 1}, {dir / "f18", 1}, {dir / "f19", 1},
       {dir / "f20", 1}, {dir / "f21", 1}, {dir / "g", 1}};
   EXPECT_EQ(opened, expected);
+}
+
+TEST(Engine, ReadWholeAFirstFileGoneOrLockedBeforeItIsReadAgainLeavesItsCopiesPaired) {
+  for (const bool locked : {false, true}) {
+    SCOPED_TRACE(locked ? "locked" : "gone");
+    TempFolder dir;
+    const std::string first = dir.Write("f10", "same");
+    for (const char* name : {"f11", "f12", "f14"}) dir.Write(name, "same");
+    dir.Write("f13", "diff");
+    std::vector<TFileRec> records = ListedRecords({dir.Path()});
+    // Once the first file has been read, it goes or another program holds it.
+    std::optional<TFileHandle> holder;
+    int steps = 0;
+    TContentConfirmer confirmer([&] {
+      if (++steps == 1) {
+        if (locked)
+          holder.emplace(TFileHandle::OpenExclusive(first));
+        else
+          DeleteFileAt(first);
+      }
+      return true;
+    });
+    confirmer.SetMaxOpenFiles(3);
+    std::vector<TRecordClass> classes;
+    ASSERT_TRUE(confirmer.ConfirmAll(records, &classes));
+    EXPECT_EQ(classes, (std::vector<TRecordClass>{{1, 2, 4}}));
+  }
 }
 
 TEST(Engine, AFileThatDiffersEarlyIsClosedWhileItsGroupReadsOn) {
