@@ -226,15 +226,17 @@ bool TContentConfirmer::ConfirmWhole(const std::vector<TFileRec>& records,
                                      std::vector<TRecordClass>* classes) {
   // The contents met in the group, found through their hashes. Nothing of a content is asked or
   // kept while it has one file, as most have: only when a second file of its hash comes is its
-  // first file opened again, for its bytes and its identity, and its bytes are kept (while the
-  // budget lasts) for the files of that hash that follow. Fresh memory for a copy of every
-  // file would cost more under some systems than that second opening of a few.
+  // first file opened again, for its bytes and its identity. Its bytes are kept (while the
+  // budget lasts) only when a third file comes, or when another content has its hash: most
+  // contents that have copies have one. Fresh memory costs more under some systems than
+  // reading a small file again, so a copy is kept only where it spares several readings.
   struct Content {
     int first;
     TRecordClass others;
     int nextOfHash = -1;      // an earlier content with the same hash
     bool firstRead = false;   // the first file was opened again
     bool dropped = false;     // the first file could then not be read: no class
+    bool sharesHash = false;  // another content has its hash
     std::vector<char> bytes;  // the first file's, when kept
     bool kept = false;
     IdentitySet identities;
@@ -260,14 +262,13 @@ bool TContentConfirmer::ConfirmWhole(const std::vector<TFileRec>& records,
         // been read now.
         c.firstRead = true;
         c.dropped = !read;
-        if (c.dropped) return false;
-        if (keptBytes + firstBytes.size() <= wholeBudget_) {
-          c.bytes = firstBytes;
-          c.kept = true;
-          keptBytes += firstBytes.size();
-        }
       }
       if (!read) return false;
+      if ((!c.others.empty() || c.sharesHash) && keptBytes + firstBytes.size() <= wholeBudget_) {
+        c.bytes = firstBytes;
+        c.kept = true;
+        keptBytes += firstBytes.size();
+      }
     }
     const std::vector<char>& theirs = c.kept ? c.bytes : firstBytes;
     return theirs.size() == bytes.size() &&
@@ -307,8 +308,11 @@ bool TContentConfirmer::ConfirmWhole(const std::vector<TFileRec>& records,
         Content c;
         c.first = record;
         c.nextOfHash = last == lastOfHash.end() ? -1 : last->second;
-        // A content that shares its hash with another keeps its bytes and identity at once.
+        // A content that shares its hash with another keeps its bytes and identity at once,
+        // and the others of its hash keep theirs when they are read again.
         if (last != lastOfHash.end()) {
+          for (int other = last->second; other >= 0; other = contents[other].nextOfHash)
+            contents[other].sharesHash = true;
           c.firstRead = true;
           c.dropped = !known || !c.identities.Add(id);
           if (!c.dropped && keptBytes + bytes.size() <= wholeBudget_) {

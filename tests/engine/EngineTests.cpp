@@ -142,23 +142,25 @@ TEST(Engine, EachCandidateIsOpenedOnceUnlessItsGroupIsSplitByHash) {
     // Split by hash: once for the hash, once more for the bytes. A budget that runs out is
     // the next test's.
     if (setup.hashSplit || setup.budgetRunsOut) continue;
-    // Read whole, the first file of a content is opened once more, for its bytes and its
-    // identity, when a second file of its hash comes. With every hash equal that is the
-    // group's first file only: each later content meets a hash seen before, so its bytes and
-    // identity are taken while its first file is open.
+    // Read whole, the first file of a content is opened again, for its bytes and its
+    // identity, when a second file of its hash comes, and for its bytes, which are then
+    // kept, when a third comes. With every hash equal that is the group's first file only,
+    // read again for the second file and for the third, whose content shares its hash: each
+    // later content meets a hash seen before, so its bytes and identity are taken while its
+    // first file is open.
     const bool readWhole = setup.maxOpen < 12;
     for (const auto& [path, count] : opened) {
       const bool readAgain = setup.weakHash ? path == dir / "f10" : path < dir / "f14";
-      EXPECT_EQ(count, readWhole && readAgain ? 2 : 1) << path;
+      EXPECT_EQ(count, readWhole && readAgain ? 3 : 1) << path;
     }
     EXPECT_EQ(opened.size(), 12u);
   }
 }
 
-TEST(Engine, ReadWholeTheFirstFileOfAContentIsReadAgainOnlyWhenItsBytesAreNotKept) {
+TEST(Engine, ReadWholeTheFirstFileOfAContentIsReadAgainUntilItsBytesAreKept) {
   TempFolder dir;
-  // Four contents in turn; the budget keeps the bytes of the first two.
-  for (int i = 0; i < 12; ++i)
+  // Four contents in turn, four files each; the budget keeps the bytes of two contents.
+  for (int i = 0; i < 16; ++i)
     dir.Write("f" + std::to_string(10 + i), std::string(3000, static_cast<char>('a' + i % 4)));
   dir.Write("g", std::string(3000, 'z'));  // a content of one file
   std::vector<TFileRec> records = ListedRecords({dir.Path()});
@@ -172,13 +174,14 @@ TEST(Engine, ReadWholeTheFirstFileOfAContentIsReadAgainOnlyWhenItsBytesAreNotKep
   confirmer.SetWholeReadBudget(6000);
   std::vector<TRecordClass> classes;
   ASSERT_TRUE(confirmer.ConfirmAll(records, &classes));
-  EXPECT_EQ(classes, (std::vector<TRecordClass>{{0, 4, 8}, {1, 5, 9}, {2, 6, 10}, {3, 7, 11}}));
-  // f10 and f11 are read again once, when f14 and f15 come, and kept; f12 and f13 are read
-  // again for each later file of their content. Every other file is opened once.
-  const std::map<std::string, int> expected = {
-      {dir / "f10", 2}, {dir / "f11", 2}, {dir / "f12", 3}, {dir / "f13", 3}, {dir / "f14", 1},
-      {dir / "f15", 1}, {dir / "f16", 1}, {dir / "f17", 1}, {dir / "f18", 1}, {dir / "f19", 1},
-      {dir / "f20", 1}, {dir / "f21", 1}, {dir / "g", 1}};
+  EXPECT_EQ(classes, (std::vector<TRecordClass>{
+                         {0, 4, 8, 12}, {1, 5, 9, 13}, {2, 6, 10, 14}, {3, 7, 11, 15}}));
+  // f10 and f11 are read again when the second and the third file of their content come,
+  // and kept then; the budget is spent, so f12 and f13 are read again for each later file of
+  // their content. Every other file is opened once.
+  std::map<std::string, int> expected = {{dir / "g", 1}};
+  for (int i = 0; i < 16; ++i)
+    expected[dir / ("f" + std::to_string(10 + i))] = i < 2 ? 3 : i < 4 ? 4 : 1;
   EXPECT_EQ(opened, expected);
 }
 
