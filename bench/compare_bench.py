@@ -42,6 +42,7 @@ import signal
 import statistics
 import subprocess
 import sys
+import threading
 import time
 from dataclasses import dataclass, field
 
@@ -87,22 +88,28 @@ def resident_mib(pid: int) -> float:
     return total + sum(resident_mib(child) for child in children)
 
 
-def wait_within(process, start, timeout, rss_limit_mib) -> tuple[int | None, str]:
-    """Waits for the process; an error text instead when it overstays or outgrows the limit."""
-    if rss_limit_mib is None:
-        try:
-            return process.wait(timeout=timeout), ""
-        except subprocess.TimeoutExpired:
-            return None, f"timeout after {timeout:.0f} s"
-    while True:
-        try:
-            return process.wait(timeout=0.1), ""
-        except subprocess.TimeoutExpired:
-            pass
+def wait_within(process, start, timeout, rss_limit_mib) -> tuple[int | None, str, float]:
+    """Waits for the process; an error text instead when it overstays or outgrows the limit.
+    Returns its exit code, the error text and the moment it ended.
+
+    A thread of its own waits for the exit without a timeout, so that the moment is taken as the
+    process ends: Popen.wait with a timeout polls at intervals that double up to 50 ms, which
+    would put every time on that grid (a run of 17 ms would read 31.5 ms, one of 120 ms 163.5)."""
+    ended = threading.Event()
+    exit_code = []
+
+    def wait_for_exit():
+        exit_code.append(process.wait())
+        exit_code.append(time.perf_counter())
+        ended.set()
+
+    threading.Thread(target=wait_for_exit, daemon=True).start()
+    while not ended.wait(0.1):
         if timeout is not None and time.perf_counter() - start > timeout:
-            return None, f"timeout after {timeout:.0f} s"
-        if resident_mib(process.pid) > rss_limit_mib:
-            return None, f"over {rss_limit_mib:.0f} MiB"
+            return None, f"timeout after {timeout:.0f} s", time.perf_counter()
+        if rss_limit_mib is not None and resident_mib(process.pid) > rss_limit_mib:
+            return None, f"over {rss_limit_mib:.0f} MiB", time.perf_counter()
+    return exit_code[0], "", exit_code[1]
 
 
 def run_timed(argv, stdout_path, cwd, env=None, timeout=None, rss_limit_mib=None) -> Run:
@@ -115,8 +122,8 @@ def run_timed(argv, stdout_path, cwd, env=None, timeout=None, rss_limit_mib=None
         # A session of its own, so that a run that overstays is ended with all it started.
         process = subprocess.Popen(command, stdout=out, stderr=err, cwd=cwd, env=env,
                                    start_new_session=True)
-        rc, error = wait_within(process, start, timeout, rss_limit_mib)
-        seconds = time.perf_counter() - start
+        rc, error, end = wait_within(process, start, timeout, rss_limit_mib)
+        seconds = end - start
         if error:
             os.killpg(process.pid, signal.SIGKILL)
             process.wait()
