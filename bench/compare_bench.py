@@ -23,7 +23,9 @@ they do not, the script names the tree and a few differing pairs and exits with 
 --native-engine CMD adds a natively built comparison engine: it is run as
 `CMD FOLDER_LINES_FILE PAIRS_FILE`, with one Unix folder per line, and must write its pairs
 either as lines "LEFT<TAB>RIGHT" of paths or in the window bench's indexed form ("#paths K",
-K paths, "#pairs N", N lines "I<TAB>J"). It is timed like the peers and checked like the window.
+K paths, "#pairs N", N lines "I<TAB>J"), or as classes of identical files like the peers'
+groups ("#paths K", K paths, "#classes N", N lines "I<TAB>J<TAB>..." of two or more indices),
+which are expanded into their pairs. It is timed like the peers and checked like the window.
 
 Missing peers and GNU time are installed with apt-get. The Windows executables are built in
 --build-dir (the project's usual build) unless --no-build; --no-wine leaves Twinseek out.
@@ -40,6 +42,7 @@ import signal
 import statistics
 import subprocess
 import sys
+import threading
 import time
 from dataclasses import dataclass, field
 
@@ -85,22 +88,28 @@ def resident_mib(pid: int) -> float:
     return total + sum(resident_mib(child) for child in children)
 
 
-def wait_within(process, start, timeout, rss_limit_mib) -> tuple[int | None, str]:
-    """Waits for the process; an error text instead when it overstays or outgrows the limit."""
-    if rss_limit_mib is None:
-        try:
-            return process.wait(timeout=timeout), ""
-        except subprocess.TimeoutExpired:
-            return None, f"timeout after {timeout:.0f} s"
-    while True:
-        try:
-            return process.wait(timeout=0.1), ""
-        except subprocess.TimeoutExpired:
-            pass
+def wait_within(process, start, timeout, rss_limit_mib) -> tuple[int | None, str, float]:
+    """Waits for the process; an error text instead when it overstays or outgrows the limit.
+    Returns its exit code, the error text and the moment it ended.
+
+    A thread of its own waits for the exit without a timeout, so that the moment is taken as the
+    process ends: Popen.wait with a timeout polls at intervals that double up to 50 ms, which
+    would put every time on that grid (a run of 17 ms would read 31.5 ms, one of 120 ms 163.5)."""
+    ended = threading.Event()
+    exit_code = []
+
+    def wait_for_exit():
+        exit_code.append(process.wait())
+        exit_code.append(time.perf_counter())
+        ended.set()
+
+    threading.Thread(target=wait_for_exit, daemon=True).start()
+    while not ended.wait(0.1):
         if timeout is not None and time.perf_counter() - start > timeout:
-            return None, f"timeout after {timeout:.0f} s"
-        if resident_mib(process.pid) > rss_limit_mib:
-            return None, f"over {rss_limit_mib:.0f} MiB"
+            return None, f"timeout after {timeout:.0f} s", time.perf_counter()
+        if rss_limit_mib is not None and resident_mib(process.pid) > rss_limit_mib:
+            return None, f"over {rss_limit_mib:.0f} MiB", time.perf_counter()
+    return exit_code[0], "", exit_code[1]
 
 
 def run_timed(argv, stdout_path, cwd, env=None, timeout=None, rss_limit_mib=None) -> Run:
@@ -113,8 +122,8 @@ def run_timed(argv, stdout_path, cwd, env=None, timeout=None, rss_limit_mib=None
         # A session of its own, so that a run that overstays is ended with all it started.
         process = subprocess.Popen(command, stdout=out, stderr=err, cwd=cwd, env=env,
                                    start_new_session=True)
-        rc, error = wait_within(process, start, timeout, rss_limit_mib)
-        seconds = time.perf_counter() - start
+        rc, error, end = wait_within(process, start, timeout, rss_limit_mib)
+        seconds = end - start
         if error:
             os.killpg(process.pid, signal.SIGKILL)
             process.wait()
@@ -264,14 +273,17 @@ def jdupes_groups(path: str) -> list[list[str]]:
 
 
 def read_pairs(path: str):
-    """Yields the unordered pairs of a rows file, as Unix paths, in either of its forms."""
+    """Yields the unordered pairs of a rows file, as Unix paths, in any of its forms."""
     with open(path, encoding="utf-8", errors="surrogateescape") as f:
         first = f.readline().rstrip("\r\n")
         if first.startswith("#paths "):
             paths = [unix_path(f.readline().rstrip("\r\n")) for _ in range(int(first.split()[1]))]
             header = f.readline().split()
+            if header[:1] == ["#classes"]:
+                yield from class_pairs(path, f, paths, int(header[1]))
+                return
             if header[:1] != ["#pairs"]:
-                raise ValueError(f"{path}: no #pairs line after the paths")
+                raise ValueError(f"{path}: no #pairs or #classes line after the paths")
             count = 0
             for line in f:
                 left, right = line.split("\t")
@@ -285,6 +297,21 @@ def read_pairs(path: str):
             left, right = line.split("\t")
             yield unix_path(left), unix_path(right)
             line = f.readline().rstrip("\r\n")
+
+
+def class_pairs(path: str, f, paths, announced: int):
+    """Yields every unordered pair of each class line "I<TAB>J<TAB>..." of record indices."""
+    count = 0
+    for line in f:
+        members = [paths[int(i)] for i in line.split("\t")]
+        if len(members) < 2:
+            raise ValueError(f"{path}: a class of fewer than two files")
+        count += 1
+        for i, left in enumerate(members):
+            for right in members[i + 1:]:
+                yield left, right
+    if count != announced:
+        raise ValueError(f"{path}: {count} classes listed, {announced} announced")
 
 
 def pair_count(groups) -> int:

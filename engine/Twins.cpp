@@ -67,6 +67,12 @@ std::uint64_t GroupBytes(const std::vector<TFileRec>& records, const TRecordClas
   return bytes;
 }
 
+std::uint64_t LargestListed(const std::vector<TFileRec>& records, const TRecordClass& group) {
+  std::uint64_t largest = 0;
+  for (int record : group) largest = std::max(largest, records[record].Size);
+  return largest;
+}
+
 // Reads a file whole, but no more than limit bytes; false on a read error.
 bool ReadUpTo(TFileHandle& file, std::uint64_t limit, std::vector<char>* bytes) {
   bytes->clear();
@@ -128,11 +134,19 @@ bool TContentConfirmer::Confirm(const std::vector<TFileRec>& records, const TRec
   return ConfirmGroup(records, group, classes);
 }
 
+bool TContentConfirmer::SplitsByHash(const std::vector<TFileRec>& records,
+                                     const TRecordClass& group) const {
+  if (group.size() <= maxOpen_) return false;
+  // Small files are read whole even when the group's bytes exceed the budget: only the first
+  // file of a content that has another is opened a second time, not every file of it.
+  return GroupBytes(records, group) > wholeBudget_ &&
+         LargestListed(records, group) > std::min<std::uint64_t>(kSingleBlock, wholeBudget_);
+}
+
 std::uint64_t TContentConfirmer::BytesToRead(const std::vector<TFileRec>& records,
                                              const TRecordClass& group) const {
   const std::uint64_t bytes = GroupBytes(records, group);
-  const bool splitByHash = group.size() > maxOpen_ && bytes > wholeBudget_;
-  return splitByHash ? 2 * bytes : bytes;
+  return SplitsByHash(records, group) ? 2 * bytes : bytes;
 }
 
 bool TContentConfirmer::ConfirmGroup(const std::vector<TFileRec>& records,
@@ -140,10 +154,13 @@ bool TContentConfirmer::ConfirmGroup(const std::vector<TFileRec>& records,
                                      std::vector<TRecordClass>* classes) {
   const std::uint64_t end = progress_.Done + BytesToRead(records, group);
   countLimit_ = end;
-  const bool confirmed = group.size() <= maxOpen_ ? ConfirmSideBySide(records, group, classes)
-                         : GroupBytes(records, group) <= wholeBudget_
-                             ? ConfirmWhole(records, group, classes)
-                             : ConfirmByHash(records, group, classes);
+  bool confirmed;
+  if (group.size() <= maxOpen_)
+    confirmed = ConfirmSideBySide(records, group, classes);
+  else if (SplitsByHash(records, group))
+    confirmed = ConfirmByHash(records, group, classes);
+  else
+    confirmed = ConfirmWhole(records, group, classes);
   if (confirmed) CountUpTo(end);
   return confirmed;
 }
@@ -242,20 +259,63 @@ bool TContentConfirmer::SplitSideBySide(const std::vector<TFileRec>& records,
 bool TContentConfirmer::ConfirmWhole(const std::vector<TFileRec>& records,
                                      const TRecordClass& group,
                                      std::vector<TRecordClass>* classes) {
-  // One kept copy of each content met so far, found through its hash. The identities of its
-  // files are asked only once a second file holds that content: most contents have none.
-  struct Kept {
-    std::vector<char> bytes;
-    TRecordClass members;
+  // The contents met in the group, found through their hashes. Nothing of a content is asked or
+  // kept while it has one file, as most have: only when a second file of its hash comes is its
+  // first file opened again, for its bytes and its identity. Its bytes are kept (while the
+  // budget lasts) only when a third file comes, or when another content has its hash: most
+  // contents that have copies have one. Fresh memory costs more under some systems than
+  // reading a small file again, so a copy is kept only where it spares several readings.
+  struct Content {
+    int first;
+    TRecordClass others;
+    int nextOfHash = -1;      // an earlier content with the same hash
+    bool firstRead = false;   // the first file was opened again
+    bool dropped = false;     // the first file could then not be read: no class
+    bool sharesHash = false;  // another content has its hash
+    std::vector<char> bytes;  // the first file's, when kept
+    bool kept = false;
     IdentitySet identities;
-    bool identitiesKnown = false;
   };
-  std::vector<Kept> kept;
-  std::unordered_map<THash128, std::vector<int>, THash128Hasher> keptOfHash;
-  std::vector<char> bytes;
+  std::vector<Content> contents;
+  std::unordered_map<THash128, int, THash128Hasher> lastOfHash;
+  lastOfHash.reserve(group.size());
+  std::uint64_t keptBytes = 0;
+  std::vector<char> bytes, firstBytes;
+  auto readFirst = [&](Content& c) {
+    TFileHandle file = open_(records[c.first].FileName);
+    return file.IsOpen() && ReadUpTo(file, records[c.first].Size + 1, &firstBytes) &&
+           firstBytes.size() == records[c.first].Size &&
+           (c.firstRead || c.identities.AddFileOf(file));
+  };
+  // Whether the bytes in hand are the content's, reading its first file again when needed.
+  auto holds = [&](Content& c) {
+    if (c.dropped) return false;
+    if (!c.kept) {
+      const bool read = readFirst(c);
+      if (!c.firstRead) {
+        // A first file that cannot be read now is left out, as it would have been had it
+        // been read now.
+        c.firstRead = true;
+        c.dropped = !read;
+      }
+      if (!read) return false;
+      if ((!c.others.empty() || c.sharesHash) && keptBytes + firstBytes.size() <= wholeBudget_) {
+        c.bytes = firstBytes;
+        c.kept = true;
+        keptBytes += firstBytes.size();
+      }
+    }
+    const std::vector<char>& theirs = c.kept ? c.bytes : firstBytes;
+    return theirs.size() == bytes.size() &&
+           std::memcmp(theirs.data(), bytes.data(), bytes.size()) == 0;
+  };
   auto classesSoFar = [&] {
     std::vector<TRecordClass> found;
-    for (Kept& k : kept) found.push_back(std::move(k.members));
+    for (Content& c : contents) {
+      if (c.dropped || c.others.empty()) continue;
+      c.others.insert(c.others.begin(), c.first);
+      found.push_back(std::move(c.others));
+    }
     AppendClasses(std::move(found), classes);
   };
   for (int record : group) {
@@ -267,26 +327,39 @@ bool TContentConfirmer::ConfirmWhole(const std::vector<TFileRec>& records,
     if (read && bytes.size() == r.Size) {
       std::unique_ptr<TContentHasher> hasher = makeHasher_();
       hasher->Add(bytes.data(), bytes.size());
-      std::vector<int>& sameHash = keptOfHash[hasher->Result()];
-      auto same = std::find_if(sameHash.begin(), sameHash.end(),
-                               [&](int k) { return kept[k].bytes == bytes; });
-      if (same == sameHash.end()) {
-        sameHash.push_back(static_cast<int>(kept.size()));
-        kept.push_back({bytes, {record}, {}, false});
-      } else {
-        Kept& k = kept[*same];
-        TFileHandle::Identity id;
-        const bool known = file.GetIdentity(&id);
-        // Closed first, so that the first file opens again also when it is this very file.
+      const THash128 hash = hasher->Result();
+      auto last = lastOfHash.find(hash);
+      TFileHandle::Identity id;
+      bool known = false;
+      if (last != lastOfHash.end()) {
+        // Another file has this hash: this one's identity while it is open, and closed
+        // before the first file opens again, which may be this very file.
+        known = file.GetIdentity(&id);
         file.Close();
-        if (!k.identitiesKnown) {
-          // The first file is opened again for its identity; one that cannot be opened now
-          // is left out, as it would have been had it been read now.
-          TFileHandle first = open_(records[k.members.front()].FileName);
-          if (!k.identities.AddFileOf(first)) k.members.clear();
-          k.identitiesKnown = true;
+      }
+      int same = last == lastOfHash.end() ? -1 : last->second;
+      while (same >= 0 && !holds(contents[same])) same = contents[same].nextOfHash;
+      if (same >= 0) {
+        if (known && contents[same].identities.Add(id)) contents[same].others.push_back(record);
+      } else {
+        Content c;
+        c.first = record;
+        c.nextOfHash = last == lastOfHash.end() ? -1 : last->second;
+        // A content that shares its hash with another keeps its bytes and identity at once,
+        // and the others of its hash keep theirs when they are read again.
+        if (last != lastOfHash.end()) {
+          for (int other = last->second; other >= 0; other = contents[other].nextOfHash)
+            contents[other].sharesHash = true;
+          c.firstRead = true;
+          c.dropped = !known || !c.identities.Add(id);
+          if (!c.dropped && keptBytes + bytes.size() <= wholeBudget_) {
+            c.bytes = bytes;
+            c.kept = true;
+            keptBytes += bytes.size();
+          }
         }
-        if (known && k.identities.Add(id)) k.members.push_back(record);
+        lastOfHash[hash] = static_cast<int>(contents.size());
+        contents.push_back(std::move(c));
       }
     }
     file.Close();

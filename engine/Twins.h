@@ -34,12 +34,16 @@ struct TReadProgress {
 // twice, two spellings of a path, hard links) counts once, under its first record.
 //
 // A group of up to MaxOpenFiles files is read side by side, block by block, each file opened
-// once. A larger group is read one file at a time: when its bytes fit the whole-read budget,
-// each file is kept whole only until it is compared with the kept copies of its hash, so each
-// is opened once; otherwise each file's content hash is taken first, and then the files of one
-// hash are compared byte for byte against the first of them, MaxOpenFiles at a time. A hash
-// only splits a group: every class is confirmed byte for byte. Files are closed as soon as
-// their reading is over, and at most MaxOpenFiles are open at once.
+// once. A larger group is read one file at a time. When its bytes fit the whole-read budget,
+// or its files are small, each file is read whole and compared with the earlier contents of
+// its hash: the first file of a content is opened once more when a second file of its hash
+// comes, for its bytes and its identity, and its bytes are kept while the budget lasts (read
+// again for every later file of that hash once it is spent); every other file is opened once.
+// The files of a larger group of larger files are split by their content hash first, and
+// then the files of one hash are compared byte for byte against the first of them,
+// MaxOpenFiles at a time. A hash only splits a group: every class is confirmed byte for byte.
+// Files are closed as soon as their reading is over, and at most MaxOpenFiles are open at
+// once.
 class TContentConfirmer {
  public:
   // Called after each file is opened and after each round of blocks; false stops.
@@ -86,6 +90,8 @@ class TContentConfirmer {
   bool HashFile(TFileHandle& file, THash128* hash, bool* stopped);
   bool ConfirmGroup(const std::vector<TFileRec>& records, const TRecordClass& group,
                     std::vector<TRecordClass>* classes);
+  // Whether a group is too large to read side by side and its files too large to read whole.
+  bool SplitsByHash(const std::vector<TFileRec>& records, const TRecordClass& group) const;
   // The bytes that the confirmation of a group reads, as the listing gives the sizes.
   std::uint64_t BytesToRead(const std::vector<TFileRec>& records, const TRecordClass& group) const;
   // Counts bytes read, within the part of the total that the reading in progress may reach.

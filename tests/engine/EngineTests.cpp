@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 
@@ -74,16 +75,20 @@ struct ReadingPath {
   std::uint64_t wholeBudget;
   bool weakHash;
   bool hashSplit;
+  bool budgetRunsOut = false;  // read whole, the bytes of only some contents kept
 };
 
-// The three paths of a group: side by side (the default bound holds every group here), read
-// whole one at a time, and split by hash and confirmed MaxOpenFiles at a time.
+// The paths of a group: side by side (the default bound holds every group here), read whole
+// one at a time, read whole with the bytes of contents kept until the budget is spent and read
+// again after that, and split by hash and confirmed MaxOpenFiles at a time.
 const ReadingPath kSetups[] = {
     {"side by side", 256, 64u << 20, false, false},
     {"read whole", 3, 64u << 20, false, false},
     {"split by hash", 3, 0, false, true},
     {"read whole, every hash equal", 3, 64u << 20, true, false},
     {"split by hash, every hash equal", 3, 0, true, true},
+    {"read whole until the budget is spent", 3, 9000, false, false, true},
+    {"read whole until a small budget is spent, every hash equal", 3, 12, true, false, true},
 };
 
 void Apply(const ReadingPath& setup, TContentConfirmer* confirmer) {
@@ -134,14 +139,76 @@ TEST(Engine, EachCandidateIsOpenedOnceUnlessItsGroupIsSplitByHash) {
     std::vector<TRecordClass> classes;
     ASSERT_TRUE(confirmer.ConfirmAll(records, &classes));
     EXPECT_EQ(classes.size(), 4u);
-    if (setup.hashSplit) continue;  // once for the hash, once more for the bytes
-    // Read whole, the first file of each content is opened once more for its identity.
+    // Split by hash: once for the hash, once more for the bytes. A budget that runs out is
+    // the next test's.
+    if (setup.hashSplit || setup.budgetRunsOut) continue;
+    // Read whole, the first file of a content is opened again, for its bytes and its
+    // identity, when a second file of its hash comes, and for its bytes, which are then
+    // kept, when a third comes. With every hash equal that is the group's first file only,
+    // read again for the second file and for the third, whose content shares its hash: each
+    // later content meets a hash seen before, so its bytes and identity are taken while its
+    // first file is open.
     const bool readWhole = setup.maxOpen < 12;
     for (const auto& [path, count] : opened) {
-      const bool firstOfItsContent = path < dir / "f14";
-      EXPECT_EQ(count, readWhole && firstOfItsContent ? 2 : 1) << path;
+      const bool readAgain = setup.weakHash ? path == dir / "f10" : path < dir / "f14";
+      EXPECT_EQ(count, readWhole && readAgain ? 3 : 1) << path;
     }
     EXPECT_EQ(opened.size(), 12u);
+  }
+}
+
+TEST(Engine, ReadWholeTheFirstFileOfAContentIsReadAgainUntilItsBytesAreKept) {
+  TempFolder dir;
+  // Four contents in turn, four files each; the budget keeps the bytes of two contents.
+  for (int i = 0; i < 16; ++i)
+    dir.Write("f" + std::to_string(10 + i), std::string(3000, static_cast<char>('a' + i % 4)));
+  dir.Write("g", std::string(3000, 'z'));  // a content of one file
+  std::vector<TFileRec> records = ListedRecords({dir.Path()});
+  std::map<std::string, int> opened;
+  TContentConfirmer confirmer([] { return true; },
+                              [&](const std::string& path) {
+                                ++opened[path];
+                                return TFileHandle::OpenExclusive(path);
+                              });
+  confirmer.SetMaxOpenFiles(3);
+  confirmer.SetWholeReadBudget(6000);
+  std::vector<TRecordClass> classes;
+  ASSERT_TRUE(confirmer.ConfirmAll(records, &classes));
+  EXPECT_EQ(classes, (std::vector<TRecordClass>{
+                         {0, 4, 8, 12}, {1, 5, 9, 13}, {2, 6, 10, 14}, {3, 7, 11, 15}}));
+  // f10 and f11 are read again when the second and the third file of their content come,
+  // and kept then; the budget is spent, so f12 and f13 are read again for each later file of
+  // their content. Every other file is opened once.
+  std::map<std::string, int> expected = {{dir / "g", 1}};
+  for (int i = 0; i < 16; ++i)
+    expected[dir / ("f" + std::to_string(10 + i))] = i < 2 ? 3 : i < 4 ? 4 : 1;
+  EXPECT_EQ(opened, expected);
+}
+
+TEST(Engine, ReadWholeAFirstFileGoneOrLockedBeforeItIsReadAgainLeavesItsCopiesPaired) {
+  for (const bool locked : {false, true}) {
+    SCOPED_TRACE(locked ? "locked" : "gone");
+    TempFolder dir;
+    const std::string first = dir.Write("f10", "same");
+    for (const char* name : {"f11", "f12", "f14"}) dir.Write(name, "same");
+    dir.Write("f13", "diff");
+    std::vector<TFileRec> records = ListedRecords({dir.Path()});
+    // Once the first file has been read, it goes or another program holds it.
+    std::optional<TFileHandle> holder;
+    int steps = 0;
+    TContentConfirmer confirmer([&] {
+      if (++steps == 1) {
+        if (locked)
+          holder.emplace(TFileHandle::OpenExclusive(first));
+        else
+          DeleteFileAt(first);
+      }
+      return true;
+    });
+    confirmer.SetMaxOpenFiles(3);
+    std::vector<TRecordClass> classes;
+    ASSERT_TRUE(confirmer.ConfirmAll(records, &classes));
+    EXPECT_EQ(classes, (std::vector<TRecordClass>{{1, 2, 4}}));
   }
 }
 
@@ -299,13 +366,15 @@ TEST(Engine, TheBytesReadGrowToTheTotalOnEveryPathAndEndEqualToIt) {
   for (const TFileRec& r : records) ++filesOfSize[r.Size];
   for (const ReadingPath& setup : kSetups) {
     SCOPED_TRACE(setup.name);
-    // A group split by hash is read twice: once for the hashes, once for the bytes.
+    // A group split by hash is read twice: once for the hashes, once for the bytes. Files
+    // of up to 256 KiB are read whole whatever the budget.
     std::uint64_t expectedTotal = 0;
     for (const auto& [size, count] : filesOfSize) {
       if (count < 2) continue;
       const std::uint64_t bytes = size * count;
-      const bool splitByHash =
-          static_cast<std::size_t>(count) > setup.maxOpen && bytes > setup.wholeBudget;
+      const bool splitByHash = static_cast<std::size_t>(count) > setup.maxOpen &&
+                               bytes > setup.wholeBudget &&
+                               size > std::min<std::uint64_t>(256u << 10, setup.wholeBudget);
       expectedTotal += splitByHash ? 2 * bytes : bytes;
     }
     std::vector<TReadProgress> seen;
