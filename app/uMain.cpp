@@ -272,8 +272,7 @@ void TMainForm::ScanFolder(const std::string& line) {
   if (ReadingShouldEnd()) return;
   stInfo->SetCaption(LoadResFmt(&SBrowsingFolder, {folder}));
   // The sizes come from the listing: a file is opened only when another file has its size.
-  for (const TListedFile& file : files)
-    FileList->push_back({PathInFolder(folder, file.Name), static_cast<std::uint64_t>(file.Size)});
+  for (const TListedFile& file : files) FileList->push_back(RecordOf(folder, file));
 }
 
 void TMainForm::ProcessEventsOnBudget() {

@@ -13,9 +13,13 @@ std::vector<TFileRec> MakeRecords(int distinct, int twins, unsigned seed) {
   std::mt19937 random(seed);
   std::vector<TFileRec> records;
   records.reserve(distinct + twins);
-  for (int i = 0; i < distinct; ++i)
-    records.push_back({"C:\\data\\file" + std::to_string(i), static_cast<std::uint32_t>(random() % 100000),
-                       static_cast<std::uint32_t>(random())});
+  for (int i = 0; i < distinct; ++i) {
+    TFileRec record;
+    record.FileName = "C:\\data\\file" + std::to_string(i);
+    record.Size = random() % 100000;
+    record.Checksum = static_cast<std::uint32_t>(random());
+    records.push_back(record);
+  }
   for (int i = 0; i < twins; ++i) records.push_back(records[random() % distinct]);
   return records;
 }

@@ -44,7 +44,9 @@ bool ListFolderFiles(const std::string& folder, std::vector<TListedFile>* files,
     toldToEnd = toldToEnd || !keepGoing();
     return !toldToEnd;
   };
-  if (!ListFolder(pattern + "*", 0, &entries, keepGoing ? TKeepGoing(goOn) : TKeepGoing()))
+  const TKeepGoing check = keepGoing ? TKeepGoing(goOn) : TKeepGoing();
+  if (!ListFolderWithIdentities(folder, 0, &entries, check) &&
+      !ListFolder(pattern + "*", 0, &entries, check))
     return false;
   if (toldToEnd) return true;
   // The order of the platform's sorted list, which keeps names that compare equal in the
@@ -64,12 +66,22 @@ bool ListFolderFiles(const std::string& folder, std::vector<TListedFile>* files,
                    [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
   files->reserve(entries.size());
   for (const Keyed& k : keyed)
-    files->push_back({std::move(entries[k.at].Name), entries[k.at].Size});
+    files->push_back({std::move(entries[k.at].Name), entries[k.at].Size,
+                      entries[k.at].Identity, entries[k.at].Identified});
   return true;
 }
 
 std::string PathInFolder(const std::string& folder, const std::string& name) {
   return folder + kPathSeparator + name;
+}
+
+TFileRec RecordOf(const std::string& folder, const TListedFile& file) {
+  TFileRec record;
+  record.FileName = PathInFolder(folder, file.Name);
+  record.Size = static_cast<std::uint64_t>(file.Size);
+  record.Identity = file.Identity;
+  record.Identified = file.Identified;
+  return record;
 }
 
 bool ReadFileRecord(const std::string& path, TFileRec* record) {
@@ -85,6 +97,9 @@ bool ReadFileRecord(const std::string& path, TFileRec* record) {
   }
   std::int64_t size = file.Size();
   if (size < 0) return false;
-  *record = {path, static_cast<std::uint64_t>(size), checksum};
+  *record = {};
+  record->FileName = path;
+  record->Size = static_cast<std::uint64_t>(size);
+  record->Checksum = checksum;
   return true;
 }

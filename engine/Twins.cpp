@@ -47,11 +47,7 @@ struct ContentKeyHasher {
 // The identities of the files met so far in one group: a second name of one file is left out.
 class IdentitySet {
  public:
-  // False when the file's identity is unknown or was met before.
-  bool AddFileOf(const TFileHandle& file) {
-    TFileHandle::Identity id;
-    return file.IsOpen() && file.GetIdentity(&id) && Add(id);
-  }
+  // False when the identity was met before.
   bool Add(const TFileHandle::Identity& id) {
     return seen_.insert({id.Volume, id.IndexHigh, id.Index}).second;
   }
@@ -154,6 +150,8 @@ bool TContentConfirmer::ConfirmGroup(const std::vector<TFileRec>& records,
                                      std::vector<TRecordClass>* classes) {
   const std::uint64_t end = progress_.Done + BytesToRead(records, group);
   countLimit_ = end;
+  listedIdentities_ = std::all_of(group.begin(), group.end(),
+                                  [&](int record) { return records[record].Identified; });
   bool confirmed;
   if (group.size() <= maxOpen_)
     confirmed = ConfirmSideBySide(records, group, classes);
@@ -163,6 +161,13 @@ bool TContentConfirmer::ConfirmGroup(const std::vector<TFileRec>& records,
     confirmed = ConfirmWhole(records, group, classes);
   if (confirmed) CountUpTo(end);
   return confirmed;
+}
+
+bool TContentConfirmer::IdentityOf(const TFileRec& record, const TFileHandle& file,
+                                   TFileHandle::Identity* identity) const {
+  if (!listedIdentities_) return file.IsOpen() && file.GetIdentity(identity);
+  *identity = record.Identity;
+  return true;
 }
 
 bool TContentConfirmer::ConfirmSideBySide(const std::vector<TFileRec>& records,
@@ -233,7 +238,7 @@ bool TContentConfirmer::SplitSideBySide(const std::vector<TFileRec>& records,
           TFileHandle::Identity id;
           if (part.size() == 1) {
             done.push_back(open[i].record);
-          } else if (open[i].file.GetIdentity(&id) && seen.Add(id)) {
+          } else if (IdentityOf(records[open[i].record], open[i].file, &id) && seen.Add(id)) {
             done.push_back(open[i].record);
             ids.push_back(id);
           }
@@ -281,11 +286,13 @@ bool TContentConfirmer::ConfirmWhole(const std::vector<TFileRec>& records,
   lastOfHash.reserve(group.size());
   std::uint64_t keptBytes = 0;
   std::vector<char> bytes, firstBytes;
+  TFileHandle::Identity firstId;
   auto readFirst = [&](Content& c) {
     TFileHandle file = open_(records[c.first].FileName);
     return file.IsOpen() && ReadUpTo(file, records[c.first].Size + 1, &firstBytes) &&
            firstBytes.size() == records[c.first].Size &&
-           (c.firstRead || c.identities.AddFileOf(file));
+           (c.firstRead || (IdentityOf(records[c.first], file, &firstId) &&
+                            c.identities.Add(firstId)));
   };
   // Whether the bytes in hand are the content's, reading its first file again when needed.
   auto holds = [&](Content& c) {
@@ -334,7 +341,7 @@ bool TContentConfirmer::ConfirmWhole(const std::vector<TFileRec>& records,
       if (last != lastOfHash.end()) {
         // Another file has this hash: this one's identity while it is open, and closed
         // before the first file opens again, which may be this very file.
-        known = file.GetIdentity(&id);
+        known = IdentityOf(r, file, &id);
         file.Close();
       }
       int same = last == lastOfHash.end() ? -1 : last->second;

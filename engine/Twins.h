@@ -92,6 +92,11 @@ class TContentConfirmer {
                     std::vector<TRecordClass>* classes);
   // Whether a group is too large to read side by side and its files too large to read whole.
   bool SplitsByHash(const std::vector<TFileRec>& records, const TRecordClass& group) const;
+  // The identity of a record's open file: as the listing told it where the listings told it
+  // for every file of the group in hand, else as the file answers. A group asks one way only,
+  // so that two names of one file always compare alike.
+  bool IdentityOf(const TFileRec& record, const TFileHandle& file,
+                  TFileHandle::Identity* identity) const;
   // The bytes that the confirmation of a group reads, as the listing gives the sizes.
   std::uint64_t BytesToRead(const std::vector<TFileRec>& records, const TRecordClass& group) const;
   // Counts bytes read, within the part of the total that the reading in progress may reach.
@@ -109,6 +114,7 @@ class TContentConfirmer {
   std::vector<char> block_;   // the reading of one file alone
   std::vector<char> blocks_;  // the blocks of the files read side by side
   TReadProgress progress_;
+  bool listedIdentities_ = false;
   std::uint64_t countLimit_ = 0;
 };
 

@@ -61,6 +61,9 @@ struct TSearchRec {
   std::string Name;
   std::uint32_t Attr = 0;
   std::int64_t Size = 0;
+  // The identity that TFileHandle::GetIdentity gives the file, when the listing told it.
+  TFileHandle::Identity Identity;
+  bool Identified = false;
 };
 
 // File attributes as the system reports them.
@@ -85,6 +88,14 @@ using TKeepGoing = std::function<bool()>;
 constexpr std::size_t kListingCheckEvery = 64;
 bool ListFolder(const std::string& pattern, std::uint32_t mask, std::vector<TSearchRec>* entries,
                 const TKeepGoing& keepGoing = {});
+// Lists the entries of a folder as ListFolder lists the pattern "folder\*", "." and ".."
+// left out, each file with its identity (see TFileHandle::GetIdentity) as the listing tells
+// it, at no cost of its own: a comparison of many files then asks no file for it. A link to a
+// file elsewhere comes without one, since the listing tells the link's own. False when the
+// folder cannot be listed so, its file system's listings telling no identities that
+// GetIdentity would give: ListFolder lists it then.
+bool ListFolderWithIdentities(const std::string& folder, std::uint32_t mask,
+                              std::vector<TSearchRec>* entries, const TKeepGoing& keepGoing = {});
 
 bool FileExists(const std::string& path);       // a folder does not count
 bool DirectoryExists(const std::string& path);

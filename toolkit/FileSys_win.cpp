@@ -351,6 +351,72 @@ bool ListFolder(const std::string& pattern, std::uint32_t mask, std::vector<TSea
   return true;
 }
 
+namespace {
+// A folder opened for listing, closed when it goes.
+class TFolderHandle {
+ public:
+  explicit TFolderHandle(const std::string& folder)
+      : handle_(CreateFileW(SystemPath(folder).c_str(), FILE_LIST_DIRECTORY,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)) {}
+  ~TFolderHandle() {
+    if (IsOpen()) CloseHandle(handle_);
+  }
+  TFolderHandle(const TFolderHandle&) = delete;
+  TFolderHandle& operator=(const TFolderHandle&) = delete;
+  bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
+  HANDLE Native() const { return handle_; }
+
+ private:
+  HANDLE handle_;
+};
+}  // namespace
+
+bool ListFolderWithIdentities(const std::string& folder, std::uint32_t mask,
+                              std::vector<TSearchRec>* entries, const TKeepGoing& keepGoing) {
+  entries->clear();
+  // The folder as the system resolved it, after any junction: its files are on its volume,
+  // and where the quick index identifies them, the listing's file ID is that index.
+  TFolderHandle dir(folder);
+  TFileHandle::Identity whole;
+  if (!dir.IsOpen() || !WholeIdentityOf(dir.Native(), &whole) ||
+      !IndexIdentifiesFiles(dir.Native(), whole))
+    return false;
+  const std::uint32_t excludable = faHidden | faSysFile | faVolumeID | faDirectory;
+  // Entries are aligned to eight bytes.
+  std::vector<ULONGLONG> buffer(64 * 1024 / sizeof(ULONGLONG));
+  const DWORD bufferBytes = static_cast<DWORD>(buffer.size() * sizeof(ULONGLONG));
+  std::size_t seen = 0;
+  for (FILE_INFO_BY_HANDLE_CLASS request = FileIdBothDirectoryRestartInfo;
+       GetFileInformationByHandleEx(dir.Native(), request, buffer.data(), bufferBytes);
+       request = FileIdBothDirectoryInfo) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(buffer.data());
+    for (DWORD offset = 0;;) {
+      const auto* entry = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(bytes + offset);
+      if (keepGoing && ++seen % kListingCheckEvery == 0 && !keepGoing()) return true;
+      const std::wstring name(entry->FileName, entry->FileNameLength / sizeof(wchar_t));
+      const std::uint32_t attr = entry->FileAttributes;
+      if (name != L"." && name != L".." && (attr & excludable & ~mask) == 0) {
+        TSearchRec rec;
+        rec.Name = WideToUtf8(name);
+        rec.Attr = attr;
+        rec.Size = entry->EndOfFile.QuadPart;
+        // A link's own ID is not the ID of the file that opening it reaches.
+        rec.Identified = (attr & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+        if (rec.Identified)
+          rec.Identity = {whole.Volume, static_cast<std::uint64_t>(entry->FileId.QuadPart), 0};
+        entries->push_back(std::move(rec));
+      }
+      if (entry->NextEntryOffset == 0) break;
+      offset += entry->NextEntryOffset;
+    }
+  }
+  // A listing that failed part way is no listing; the folder is listed the other way.
+  if (GetLastError() == ERROR_NO_MORE_FILES) return true;
+  entries->clear();
+  return false;
+}
+
 std::int64_t FileGetAttr(const std::string& path) {
   DWORD attr = GetFileAttributesW(SystemPath(path).c_str());
   return attr == INVALID_FILE_ATTRIBUTES ? -1 : static_cast<std::int64_t>(attr);

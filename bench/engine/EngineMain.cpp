@@ -33,8 +33,7 @@ bool ScanFolders(const std::vector<std::string>& lines, std::vector<TFileRec>* r
       std::cerr << "folder not found: " << line << "\n";
       return false;
     }
-    for (const TListedFile& file : files)
-      records->push_back({PathInFolder(folder, file.Name), static_cast<std::uint64_t>(file.Size)});
+    for (const TListedFile& file : files) records->push_back(RecordOf(folder, file));
   }
   return true;
 }

@@ -14,6 +14,14 @@
 #include "Twins.h"
 
 namespace {
+TFileRec Record(const std::string& name, std::uint64_t size = 0, std::uint32_t checksum = 0) {
+  TFileRec record;
+  record.FileName = name;
+  record.Size = size;
+  record.Checksum = checksum;
+  return record;
+}
+
 std::vector<std::pair<int, int>> PairsOf(int count, const std::vector<TRecordClass>& classes) {
   std::vector<std::pair<int, int>> pairs;
   ForEachPair(count, classes, [&](int i, int j) { pairs.emplace_back(i, j); });
@@ -25,9 +33,10 @@ TEST(Pairing, RowsComeInTheOrderOfTestingEveryPair) {
   std::mt19937 random(5);
   for (int round = 0; round < 20; ++round) {
     std::vector<TFileRec> records;
-    for (int i = 0; i < 300; ++i)
-      records.push_back({"f" + std::to_string(i), static_cast<std::uint32_t>(random() % 7),
-                         static_cast<std::uint32_t>(random() % 5)});
+    for (int i = 0; i < 300; ++i) {
+      const auto size = static_cast<std::uint32_t>(random() % 7);
+      records.push_back(Record("f" + std::to_string(i), size, random() % 5));
+    }
     std::vector<std::pair<int, int>> expected;
     for (int i = 0; i + 1 < 300; ++i)
       for (int j = i + 1; j < 300; ++j)
@@ -44,7 +53,7 @@ TEST(PairRows, RowsHoldThePairsOfTestingEveryPairInItsOrder) {
   for (int round = 0; round < 20; ++round) {
     std::vector<TFileRec> records;
     for (int i = 0; i < 200; ++i)
-      records.push_back({"f" + std::to_string(i), static_cast<std::uint32_t>(random() % 9)});
+      records.push_back(Record("f" + std::to_string(i), static_cast<std::uint32_t>(random() % 9)));
     std::vector<TRecordClass> classes = CandidateGroups(records);
     std::shuffle(classes.begin(), classes.end(), random);
     const TPairRows rows(records, classes);
@@ -60,7 +69,8 @@ TEST(PairRows, RowsHoldThePairsOfTestingEveryPairInItsOrder) {
 
 TEST(PairRows, ARemovedPathReadsEmptyInEveryCellAndOnlyThere) {
   // Two classes; "b" is listed twice (one folder in the list twice) and "B" is another file.
-  const std::vector<TFileRec> records = {{"a"}, {"b"}, {"c"}, {"B"}, {"b"}, {"d"}};
+  const std::vector<TFileRec> records = {Record("a"), Record("b"), Record("c"),
+                                         Record("B"), Record("b"), Record("d")};
   const TRecordClass first = {0, 1, 2, 5}, second = {3, 4};
   TPairRows rows(records, {second, first});
   ASSERT_EQ(rows.Count(), 7);
@@ -80,7 +90,8 @@ TEST(PairRows, ARemovedPathReadsEmptyInEveryCellAndOnlyThere) {
 
 TEST(Pairing, GroupsHoldOnlyRecordsThatShareSizeAndChecksum) {
   std::vector<TFileRec> records = {
-      {"a", 4, 1}, {"b", 4, 2}, {"c", 4, 1}, {"d", 5, 1}, {"e", 4, 2}, {"f", 9, 9}};
+      Record("a", 4, 1), Record("b", 4, 2), Record("c", 4, 1),
+      Record("d", 5, 1), Record("e", 4, 2), Record("f", 9, 9)};
   EXPECT_EQ(CandidateGroups(records), (std::vector<TRecordClass>{{0, 2}, {1, 4}}));
   EXPECT_TRUE(CandidateGroups({}).empty());
 }
@@ -90,7 +101,7 @@ TEST(Confirmation, ReadsAGroupOfIdenticalFilesOnceEach) {
   std::vector<TFileRec> records;
   const int k = 200;
   for (int i = 0; i < k; ++i)
-    records.push_back({dir.Write("copy" + std::to_string(i), std::string(5000, 'z')), 5000, 0});
+    records.push_back(Record(dir.Write("copy" + std::to_string(i), std::string(5000, 'z')), 5000));
   TRecordClass group;
   for (int i = 0; i < k; ++i) group.push_back(i);
   int steps = 0;
@@ -109,9 +120,9 @@ TEST(Confirmation, ReadsAGroupOfIdenticalFilesOnceEach) {
 TEST(Confirmation, SplitsAGroupByContentAndDropsFilesThatAreGone) {
   TempFolder dir;
   std::vector<TFileRec> records = {
-      {dir.Write("a1", "AAAA-1234"), 9, 0}, {dir.Write("b1", "BBBB-1234"), 9, 0},
-      {dir.Write("a2", "AAAA-1234"), 9, 0}, {dir / "vanished", 9, 0},
-      {dir.Write("b2", "BBBB-1234"), 9, 0}, {dir.Write("c1", "CCCC-1234"), 9, 0}};
+      Record(dir.Write("a1", "AAAA-1234"), 9), Record(dir.Write("b1", "BBBB-1234"), 9),
+      Record(dir.Write("a2", "AAAA-1234"), 9), Record(dir / "vanished", 9),
+      Record(dir.Write("b2", "BBBB-1234"), 9), Record(dir.Write("c1", "CCCC-1234"), 9)};
   TContentConfirmer confirmer([] { return true; });
   std::vector<TRecordClass> classes;
   ASSERT_TRUE(confirmer.Confirm(records, {0, 1, 2, 3, 4, 5}, &classes));
@@ -120,7 +131,8 @@ TEST(Confirmation, SplitsAGroupByContentAndDropsFilesThatAreGone) {
 
 TEST(Confirmation, AStopAddsNothingOfTheGroupInProgress) {
   TempFolder dir;
-  std::vector<TFileRec> records = {{dir.Write("a", "same"), 4, 0}, {dir.Write("b", "same"), 4, 0}};
+  std::vector<TFileRec> records = {Record(dir.Write("a", "same"), 4),
+                                   Record(dir.Write("b", "same"), 4)};
   int steps = 0;
   TContentConfirmer confirmer([&] { return ++steps < 2; });
   std::vector<TRecordClass> classes;
@@ -166,7 +178,7 @@ TEST(Confirmation, TwoNamesOfOneFileCountOnceHoweverTheFilesAreOpened) {
   if (!CreateHardLinkA(link.c_str(), file.c_str(), nullptr))
     GTEST_SKIP() << "hard links are not available here";
   std::vector<TFileRec> records = {
-      {file, 12, 0}, {link, 12, 0}, {dir.Write("b", "same content"), 12, 0}};
+      Record(file, 12), Record(link, 12), Record(dir.Write("b", "same content"), 12)};
   struct Case {
     const char* name;
     TContentConfirmer::TOpener open;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <random>
@@ -28,8 +29,7 @@ std::vector<TFileRec> ListedRecords(const std::vector<std::string>& lines) {
     std::string folder;
     std::vector<TListedFile> files;
     EXPECT_TRUE(EnterFolder(line, &folder) && ListFolderFiles(folder, &files)) << line;
-    for (const TListedFile& f : files)
-      records.push_back({PathInFolder(folder, f.Name), static_cast<std::uint64_t>(f.Size)});
+    for (const TListedFile& f : files) records.push_back(RecordOf(folder, f));
   }
   return records;
 }
@@ -312,6 +312,11 @@ TEST(Engine, RandomTreesGiveThePairsOfTestingEveryPairOnEveryPath) {
     }
     // The first folder twice, once in other letter case.
     std::vector<TFileRec> records = ListedRecords({folder, other, AnsiUpperCase(folder)});
+    // The listings told each file's identity; in every other round one file's listing told
+    // none (as for a link to a file elsewhere), and its group asks each of its files instead.
+    ASSERT_TRUE(std::all_of(records.begin(), records.end(),
+                            [](const TFileRec& r) { return r.Identified; }));
+    if (round % 2) records[random() % records.size()].Identified = false;
     // After the listing: one file goes, one is held by another program.
     DeleteFileAt(written[random() % written.size()]);
     TFileHandle holder = TFileHandle::OpenExclusive(written[random() % written.size()]);

@@ -170,3 +170,48 @@ TEST(FileIdentity, IsTheSystemsOwnAnswerOnEveryVolumeAndInEveryFolder) {
     }
   }
 }
+
+// The listing that tells identities lists what ListFolder lists, and tells each file the
+// identity that the file itself gives once opened: hard links one, other files their own.
+TEST(FileIdentity, AListingTellsEachFileTheIdentityTheFileGives) {
+  TempFolder dir;
+  const std::string file = dir.Write("f\\file", "same bytes");
+  dir.Write("f\\copy", "same bytes");
+  dir.Write("f\\empty", "");
+  dir.Write("f\\hidden", "h");
+  FileSetAttr(dir / "f\\hidden", FILE_ATTRIBUTE_HIDDEN);
+  dir.MakeFolder("f\\sub");
+  const std::string link = dir / "f\\link";
+  const bool linked = CreateHardLinkA(link.c_str(), file.c_str(), nullptr);
+  for (std::uint32_t mask : {0u, std::uint32_t{faHidden | faDirectory}}) {
+    SCOPED_TRACE("mask " + std::to_string(mask));
+    std::vector<TSearchRec> listed, plain;
+    ASSERT_TRUE(ListFolderWithIdentities(dir / "f", mask, &listed));
+    ASSERT_TRUE(ListFolder(dir / "f\\*", mask, &plain));
+    std::erase_if(plain, [](const TSearchRec& e) { return e.Name == "." || e.Name == ".."; });
+    auto byName = [](const TSearchRec& a, const TSearchRec& b) { return a.Name < b.Name; };
+    std::sort(listed.begin(), listed.end(), byName);
+    std::sort(plain.begin(), plain.end(), byName);
+    ASSERT_EQ(listed.size(), plain.size());
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+      SCOPED_TRACE(listed[i].Name);
+      EXPECT_EQ(listed[i].Name, plain[i].Name);
+      EXPECT_EQ(listed[i].Attr, plain[i].Attr);
+      EXPECT_EQ(listed[i].Size, plain[i].Size);
+      if (listed[i].Attr & faDirectory) continue;
+      ASSERT_TRUE(listed[i].Identified);
+      EXPECT_EQ(listed[i].Identity, IdentityOf(dir / ("f\\" + listed[i].Name)));
+    }
+  }
+  if (!linked) GTEST_SKIP() << "hard links are not available here";
+  std::vector<TSearchRec> listed;
+  ASSERT_TRUE(ListFolderWithIdentities(dir / "f", 0, &listed));
+  auto identityOf = [&](const std::string& name) {
+    for (const TSearchRec& e : listed)
+      if (e.Name == name) return e.Identity;
+    ADD_FAILURE() << name << " not listed";
+    return TFileHandle::Identity{};
+  };
+  EXPECT_EQ(identityOf("file"), identityOf("link"));
+  EXPECT_NE(identityOf("file"), identityOf("copy"));
+}
