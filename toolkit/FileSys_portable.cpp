@@ -143,9 +143,13 @@ bool ListFolder(const std::string& pattern, std::uint32_t mask, std::vector<TSea
                                                  : faSysFile;
     if (name[0] == '.') attr |= faHidden;
     if ((attr & (faHidden | faSysFile | faVolumeID | faDirectory) & ~mask) != 0) continue;
-    TSearchRec rec{name, attr, static_cast<std::int64_t>(info.st_size)};
+    TSearchRec rec;
+    rec.Name = name;
+    rec.Attr = attr;
+    rec.Size = static_cast<std::int64_t>(info.st_size);
     // The entry's status follows links, as opening the file does: it is the file's own.
-    rec.Identity = {static_cast<std::uint32_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino), 0};
+    rec.Identity = {static_cast<std::uint32_t>(info.st_dev),
+                    static_cast<std::uint64_t>(info.st_ino), 0};
     rec.Identified = true;
     entries->push_back(std::move(rec));
   }
