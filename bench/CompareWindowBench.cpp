@@ -21,10 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "Forms.h"
-#include "ProgramUnits.h"
-#include "uMain.h"
-#include "uSelDir.h"
+#include "BenchProgram.h"
 
 namespace {
 
@@ -93,19 +90,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   int exitCode = 0;
-  TProgramUnits units;
+  TBenchProgram program;
   try {
-    units.Start();
-    Application->Initialize();
-    // A message box would wait for a click that never comes; the error is printed instead.
-    Application->OnException = [&](TObject*, const std::exception& e) {
-      std::fprintf(stderr, "error during the comparison: %s\n", e.what());
-      exitCode = 1;
-    };
-    Application->CreateForm(&MainForm);
-    Application->CreateForm(&frmSelectDir);
-    MainForm->Show();
-    Application->ProcessMessages();
+    program.Start();
     MainForm->mmDirs->Lines()->SetLines(folderLines);
     Application->ProcessMessages();
     const TWorkingSet idle = WorkingSet();
@@ -131,7 +118,5 @@ int main(int argc, char** argv) {
     exitCode = 1;
   }
   std::fflush(stdout);
-  if (Application) Application->DestroyForms();
-  units.End();
-  return exitCode;
+  return program.Failed() ? 1 : exitCode;
 }

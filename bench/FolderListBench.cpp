@@ -16,11 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "Forms.h"
-#include "ProgramUnits.h"
+#include "BenchProgram.h"
 #include "StdCtrls.h"
-#include "uMain.h"
-#include "uSelDir.h"
 
 namespace {
 
@@ -140,18 +137,9 @@ int main(int argc, char** argv) {
   const std::string emptyFolder = root + "empty-folder\\";
   CreateDirectoryA(emptyFolder.c_str(), nullptr);
   int exitCode = 0;
-  TProgramUnits units;
+  TBenchProgram program;
   try {
-    units.Start();
-    Application->Initialize();
-    Application->OnException = [&](TObject*, const std::exception& e) {
-      std::fprintf(stderr, "error: %s\n", e.what());
-      exitCode = 1;
-    };
-    Application->CreateForm(&MainForm);
-    Application->CreateForm(&frmSelectDir);
-    MainForm->Show();
-    Application->ProcessMessages();
+    program.Start();
     // An edit like the window's folder list on a form of its own, so that the list is untouched.
     TForm form(nullptr);
     auto* memo = new TMemo(&form);
@@ -184,9 +172,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "error: %s\n", e.what());
     exitCode = 1;
   }
-  if (Application) Application->DestroyForms();
-  units.End();
   RemovePickedFolder(picked);
   RemoveDirectoryA(emptyFolder.c_str());
-  return exitCode;
+  return program.Failed() ? 1 : exitCode;
 }
