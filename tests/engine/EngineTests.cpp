@@ -34,6 +34,14 @@ std::vector<TFileRec> ListedRecords(const std::vector<std::string>& lines) {
   return records;
 }
 
+// Opens as the comparison does and counts the openings of each path.
+TContentConfirmer::TOpener CountingOpener(std::map<std::string, int>* opened) {
+  return [opened](const std::string& path) {
+    ++(*opened)[path];
+    return TFileHandle::OpenExclusive(path);
+  };
+}
+
 Pairs PairsOf(int count, const std::vector<TRecordClass>& classes) {
   Pairs pairs;
   ForEachPair(count, classes, [&](int i, int j) { pairs.emplace_back(i, j); });
@@ -109,11 +117,7 @@ TEST(Engine, AFileWhoseSizeNoOtherFileHasIsNeverOpened) {
   dir.Write("big", std::string(70000, 'x'));
   std::vector<TFileRec> records = ListedRecords({dir.Path()});
   std::map<std::string, int> opened;
-  TContentConfirmer confirmer([] { return true; },
-                              [&](const std::string& path) {
-                                ++opened[path];
-                                return TFileHandle::OpenExclusive(path);
-                              });
+  TContentConfirmer confirmer([] { return true; }, CountingOpener(&opened));
   std::vector<TRecordClass> classes;
   ASSERT_TRUE(confirmer.ConfirmAll(records, &classes));
   EXPECT_EQ(opened, (std::map<std::string, int>{{dir / "a", 1}, {dir / "b", 1}, {dir / "c", 1}}));
@@ -130,11 +134,7 @@ TEST(Engine, EachCandidateIsOpenedOnceUnlessItsGroupIsSplitByHash) {
   for (const ReadingPath& setup : kSetups) {
     SCOPED_TRACE(setup.name);
     std::map<std::string, int> opened;
-    TContentConfirmer confirmer([] { return true; },
-                                [&](const std::string& path) {
-                                  ++opened[path];
-                                  return TFileHandle::OpenExclusive(path);
-                                });
+    TContentConfirmer confirmer([] { return true; }, CountingOpener(&opened));
     Apply(setup, &confirmer);
     std::vector<TRecordClass> classes;
     ASSERT_TRUE(confirmer.ConfirmAll(records, &classes));
@@ -165,11 +165,7 @@ TEST(Engine, ReadWholeTheFirstFileOfAContentIsReadAgainUntilItsBytesAreKept) {
   dir.Write("g", std::string(3000, 'z'));  // a content of one file
   std::vector<TFileRec> records = ListedRecords({dir.Path()});
   std::map<std::string, int> opened;
-  TContentConfirmer confirmer([] { return true; },
-                              [&](const std::string& path) {
-                                ++opened[path];
-                                return TFileHandle::OpenExclusive(path);
-                              });
+  TContentConfirmer confirmer([] { return true; }, CountingOpener(&opened));
   confirmer.SetMaxOpenFiles(3);
   confirmer.SetWholeReadBudget(6000);
   std::vector<TRecordClass> classes;
