@@ -71,6 +71,8 @@ prepare_wine() {
     exit 1
   fi
   mkdir -p "$LOGS"
+  # Wine makes the prefix's own folder, but not the folders above it.
+  mkdir -p "$(dirname "$WINEPREFIX")"
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     "$WINE" wineboot -i >"$LOGS/wineboot.log" 2>&1 || true
     "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >>"$LOGS/wineboot.log" 2>&1 || true
