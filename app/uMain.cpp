@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <climits>
-#include <unordered_map>
+#include <unordered_set>
 
 #include "Dialogs.h"
 #include "FileSys.h"
@@ -403,13 +403,13 @@ std::vector<bool> TMainForm::ShownMembers() const {
   // set by hand are looked at, whatever the number of rows.
   const int members = PairRows.MemberCount();
   std::vector<int> replaced(members, 0);
-  std::unordered_map<std::string, int> typed;
+  std::unordered_set<std::string> typed;
   for (TGridCoord cell : sgFiles->OwnCells()) {
     if (cell.Y < PairRows.Count()) {
       auto [left, right] = PairRows.MembersAt(cell.Y);
       ++replaced[cell.X == 0 ? left : right];
     }
-    ++typed[sgFiles->Cells(cell.X, cell.Y)];
+    typed.insert(sgFiles->Cells(cell.X, cell.Y));
   }
   std::vector<bool> shown(members);
   for (int m = 0; m < members; ++m)
