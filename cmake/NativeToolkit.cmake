@@ -1,3 +1,21 @@
+# What the native builds (fuzz/, bench/engine/) take of the toolkit: its Windows-free sources
+# with the portable halves of the system-dependent ones, and its messages compiled in.
+
+# The toolkit's sources that build natively, under root.
+function(native_toolkit_sources root out)
+  set(${out}
+    ${root}/toolkit/System.cpp
+    ${root}/toolkit/SysUtils.cpp
+    ${root}/toolkit/SysUtils_portable.cpp
+    ${root}/toolkit/Classes.cpp
+    ${root}/toolkit/TypInfo.cpp
+    ${root}/toolkit/Consts.cpp
+    ${root}/toolkit/ResString_portable.cpp
+    ${root}/toolkit/FileSys.cpp
+    ${root}/toolkit/FileSys_portable.cpp
+    PARENT_SCOPE)
+endfunction()
+
 # The native builds' string table: native programs have no resources, so the toolkit's
 # messages are compiled in from a generated list of {number, "text"} lines, one per entry of
 # toolkit/Consts.rc, whose doubled quotes become escaped ones. The list is made anew whenever
