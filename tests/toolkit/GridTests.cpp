@@ -19,6 +19,7 @@
 #include "Screenshot.h"
 #include "StdCtrls.h"
 #include "TestFiles.h"
+#include "ToolkitTestStart.h"
 #include "TypInfo.h"
 
 namespace {
@@ -73,12 +74,7 @@ int CenterY(const TRect& r) { return (r.Top + r.Bottom) / 2; }
 
 class GridTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    InitToolkit();
-    Application->OnException = [](TObject*, const std::exception& e) {
-      ADD_FAILURE() << "exception in a window procedure: " << e.what();
-    };
-  }
+  static void SetUpTestSuite() { StartToolkitForWindowTests(); }
 
   void SetUp() override {
     form_ = new TForm(nullptr);

@@ -11,6 +11,7 @@
 #include "Screenshot.h"
 #include "StdCtrls.h"
 #include "TestFiles.h"
+#include "ToolkitTestStart.h"
 
 namespace {
 
@@ -33,12 +34,7 @@ Lines ReadLineByLine(const TStrings& strings) {
 
 class MemoTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    InitToolkit();
-    Application->OnException = [](TObject*, const std::exception& e) {
-      ADD_FAILURE() << "exception in a window procedure: " << e.what();
-    };
-  }
+  static void SetUpTestSuite() { StartToolkitForWindowTests(); }
 
   void SetUp() override {
     form_ = new TForm(nullptr);
